@@ -1,0 +1,78 @@
+// Public interface of the text-region detection framework: the loaded model,
+// the per-call settings, the output records and the detection entry.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+namespace Thalvox {
+
+class ObjectDetector;
+
+// One detection as the caller receives it.
+struct OutputItem {
+  std::vector<int> points;  // x0, y0, x1, y1, ... in image pixels
+  int label_id = 0;         // index into Model::GetIndexList
+  float score = 0.0f;
+  std::string text;
+  std::map<std::string, std::pair<int, float>> attributes;
+  bool flag = false;
+};
+
+// Accumulated detection time; Detect adds to it and never resets it.
+struct TimeCosts {
+  float total_ms = 0.0f;
+};
+
+// Per-call detection settings; the caller fills every field. The defaults
+// are the values the engine uses.
+struct RuntimeConfig {
+  int insize_steps = 0;
+  int spare1 = 0;
+  float spare2 = 0.2f;
+  int nms_class_mode = -1;
+  int spare3 = 0;
+  int base_insize = -1;
+  bool force_area = false;
+  bool split = false;
+  int split_size = 384;
+  int split_overlap = 64;
+  int fixed_insize = -1;
+  float max_scale = 1.0f;
+  std::string resize_strategy = "resize_by_long";
+  std::string post_mode = "loop";
+  bool group_nms = true;
+};
+
+// A loaded detection model. Built from package members held in memory; keeps
+// copies of what it needs, so the caller may free the members afterwards.
+class Model {
+ public:
+  Model(const std::map<std::string, const void*>& data,
+        const std::map<std::string, unsigned int>& sizes, int network_arg);
+  ~Model();
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // Replaces list with the class names in class-index order.
+  void GetIndexList(std::vector<std::string>& list) const;
+
+  ObjectDetector* detector = nullptr;
+  std::string base_name;
+  std::map<std::string, std::string> config;
+  std::vector<std::string> classes;
+  std::vector<std::string> attribute_names;
+  std::map<std::string, std::vector<std::string>> attribute_map;
+  int network_arg = 0;
+};
+
+// Runs the model on a 3-channel 8-bit BGR image; items receives one entry per
+// detected box and the elapsed milliseconds are added to times.total_ms.
+void Detect(const Model& model, const RuntimeConfig& runtime, const cv::Mat& image,
+            std::vector<OutputItem>& items, TimeCosts& times);
+
+}  // namespace Thalvox
