@@ -22,9 +22,12 @@ using KeywordList = std::vector<std::string>;
 class KeywordView {
  public:
   constexpr KeywordView() = default;
-  constexpr KeywordView(const std::string_view* data, std::size_t size) : data_(data), size_(size) {}
+  constexpr KeywordView(const std::string_view* data, std::size_t size)
+      : data_(data), size_(size) {}
   template <std::size_t N>
   constexpr KeywordView(const std::array<std::string_view, N>& a) : data_(a.data()), size_(N) {}
+  template <std::size_t N>
+  constexpr KeywordView(const std::string_view (&a)[N]) : data_(a), size_(N) {}
   constexpr const std::string_view* begin() const { return data_; }
   constexpr const std::string_view* end() const { return data_ + size_; }
   constexpr std::size_t size() const { return size_; }

@@ -1,0 +1,142 @@
+#include "rules/label_engine.h"
+
+#include "rules/title_rules.h"
+
+namespace ClassifierEngineV2 {
+
+namespace {
+
+constexpr std::string_view kUnknown = "unknown";
+constexpr std::string_view kCopyMark = "复印件";
+
+bool equalsAny(std::string_view s, KeywordView keys) {
+  for (const auto& k : keys) {
+    if (s == k) return true;
+  }
+  return false;
+}
+
+bool entryHolds(const Entry& e, const RuleInput& in) {
+  if (e.fn != nullptr) return e.fn(in);
+  const std::string& s = e.derived ? in.derived : in.t;
+  const bool hit = keywordTest(e.test, s, e.keys) ||
+                   (e.altTest != Test::None && keywordTest(e.altTest, s, e.altKeys));
+  return hit && !(e.vetoTest != Test::None && keywordTest(e.vetoTest, s, e.vetoKeys));
+}
+
+void loopHit(const Level2& b, const std::string& s, std::string_view entry, LabelSet& out) {
+  out.l2.assign(entry.data(), entry.size());
+  out.l2.append(b.label.data(), b.label.size());
+  if (b.l3 == L3::TitleUnlessEntry && s != entry) out.l3 = s;
+}
+
+void runLevel2(const Level2& b, const RuleInput& in, LabelSet& out) {
+  const std::string& s = b.derived ? in.derived : in.t;
+  switch (b.kind) {
+    case Level2Kind::None:
+      return;
+    case Level2Kind::Fixed:
+      out.l2.assign(b.label.data(), b.label.size());
+      return;
+    case Level2Kind::CopyTitle:
+      if (!equalsAny(s, b.keys)) out.l2 = s;
+      return;
+    case Level2Kind::FirstHitLoop:
+      for (const auto& k : b.keys) {
+        if (keywordTest(b.test, s, KeywordView(&k, 1))) {
+          loopHit(b, s, k, out);
+          return;
+        }
+      }
+      return;
+    case Level2Kind::EveryHitLoop:
+      for (const auto& k : b.keys) {
+        if (keywordTest(b.test, s, KeywordView(&k, 1))) loopHit(b, s, k, out);
+      }
+      return;
+    case Level2Kind::Chain:
+      for (std::size_t i = 0; i < b.lineCount; ++i) {
+        const ChainLine& line = b.lines[i];
+        if (keywordTest(line.test, s, line.keys)) {
+          out.l2.assign(line.label.data(), line.label.size());
+          return;
+        }
+      }
+      return;
+    case Level2Kind::Custom:
+      b.fn(in, out);
+      return;
+  }
+}
+
+}  // namespace
+
+bool keywordTest(Test test, std::string_view s, KeywordView keys) {
+  switch (test) {
+    case Test::None:
+      return false;
+    case Test::Contains:
+      return hasSubstr(s, keys);
+    case Test::EndsWith:
+      return endsWithList(s, keys);
+    case Test::StartsWith:
+      return startsWithList(s, keys);
+    case Test::Equals:
+      return equalsAny(s, keys);
+  }
+  return false;
+}
+
+std::string prepare_label_title(const std::string& title) {
+  std::string t = title;
+  for (char& c : t) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (endsWithSv(t, kCopyMark)) {
+    const std::size_t p = t.rfind(kCopyMark);
+    if (p != std::string::npos && p > 0) t.resize(p);
+  }
+  preprocess_title_for_label_tree(t);
+  return t;
+}
+
+SectionHit run_label_rules(const std::string& t, LabelSet& out) {
+  using GroupFn = SectionGroup (*)();
+  static constexpr GroupFn kGroups[] = {sections_01_10, sections_11_19, sections_20_24,
+                                        sections_25_48, sections_49_72};
+  std::string derived;
+  for (GroupFn group : kGroups) {
+    const SectionGroup g = group();
+    for (std::size_t i = 0; i < g.size; ++i) {
+      const SectionRule& rule = g.rules[i];
+      const bool hasCopy = rule.derive != nullptr;
+      if (hasCopy) derived = rule.derive(t);
+      const RuleInput in{t, hasCopy ? derived : t};
+      if (!entryHolds(rule.entry, in)) continue;
+      out.l1.assign(rule.label.data(), rule.label.size());
+      runLevel2(rule.level2, in, out);
+      return SectionHit{rule.section, rule.rule};
+    }
+  }
+  return SectionHit{};
+}
+
+SectionHit get_multi_level_labels_traced(const std::string& title, LabelMap& labels) {
+  const std::string t0 = title;
+  labels["label_l1"] = std::string(kUnknown);
+  labels["label_l2"] = std::string(kUnknown);
+  labels["label_l3"] = std::string(kUnknown);
+  const std::string t = prepare_label_title(t0);
+  LabelSet out;
+  const SectionHit hit = run_label_rules(t, out);
+  labels["label_l1"] = out.l1;
+  labels["label_l2"] = out.l2;
+  labels["label_l3"] = out.l3;
+  return hit;
+}
+
+void get_multi_level_labels(const std::string& title, std::map<std::string, std::string>& labels) {
+  get_multi_level_labels_traced(title, labels);
+}
+
+}  // namespace ClassifierEngineV2
