@@ -1,0 +1,102 @@
+// ReadFolder, ReadFileList and read_bin_file.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <stdexcept>
+
+#include "model_cipher.h"
+
+namespace model_cipher {
+namespace {
+
+constexpr std::size_t kMinEntryName = 4;
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool print_open_failed(const std::string& path) {
+  std::cout << "open " << path << " failed." << std::endl;
+  return false;
+}
+
+}  // namespace
+
+void ReadFolder(const std::string& folder, std::vector<std::string>& paths) {
+  if (folder.empty()) {
+    std::cout << "folder name invalid, plz check." << std::endl;
+    return;
+  }
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    std::cout << folder << " don't exist." << std::endl;
+    return;
+  }
+  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* e = ::readdir(dir)) {
+    if (std::strlen(e->d_name) < kMinEntryName) continue;
+    paths.push_back(prefix + e->d_name);
+  }
+  ::closedir(dir);
+}
+
+void ReadFileList(const std::string& path,
+                  std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::ifstream in(path);
+  if (!in) return;
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t tab = line.rfind('\t');
+    if (tab == std::string::npos) {
+      pairs.emplace_back(line, line);
+    } else {
+      pairs.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+  }
+}
+
+bool read_bin_file(const std::string& path, std::vector<unsigned char>& bytes) {
+  // O_NONBLOCK so a FIFO cannot stall the open; only regular files have a
+  // size to read, so anything else (a folder, a device) counts as unopenable.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    return print_open_failed(path);
+  }
+  try {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+  } catch (const std::bad_alloc&) {
+    return print_open_failed(path);
+  } catch (const std::length_error&) {
+    return print_open_failed(path);
+  }
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t r = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  // A file that shrank while being read keeps only what was there.
+  bytes.resize(got);
+  return true;
+}
+
+}  // namespace model_cipher
