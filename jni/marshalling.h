@@ -1,0 +1,20 @@
+// Conversion between the Java result object and the result record.
+#pragma once
+
+#include <jni.h>
+
+#include <vector>
+
+#include "engine/classifier_output.h"
+
+namespace BrevantUtilsV2 {
+
+// Writes record and the application's tag list into the Java result object.
+void transferToJNI(JNIEnv* env, jobject result, const ClassifierEngineV2::ClassifierOutput& record,
+                   const std::vector<int>& tags);
+
+// Fills record from the Java result object (the fields both sides carry, and
+// the first three main classes when both top-3 arrays hold three entries).
+void transferFromJNI(JNIEnv* env, ClassifierEngineV2::ClassifierOutput& record, jobject result);
+
+}  // namespace BrevantUtilsV2
