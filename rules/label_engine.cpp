@@ -100,13 +100,11 @@ std::string prepare_label_title(const std::string& title) {
   return t;
 }
 
-SectionHit run_label_rules(const std::string& t, LabelSet& out) {
-  using GroupFn = SectionGroup (*)();
-  static constexpr GroupFn kGroups[] = {sections_01_10, sections_11_19, sections_20_24,
-                                        sections_25_48, sections_49_72};
+SectionHit run_label_groups(const SectionGroup* groups, std::size_t count, const std::string& t,
+                            LabelSet& out) {
   std::string derived;
-  for (GroupFn group : kGroups) {
-    const SectionGroup g = group();
+  for (std::size_t gi = 0; gi < count; ++gi) {
+    const SectionGroup& g = groups[gi];
     for (std::size_t i = 0; i < g.size; ++i) {
       const SectionRule& rule = g.rules[i];
       const bool hasCopy = rule.derive != nullptr;
@@ -119,6 +117,12 @@ SectionHit run_label_rules(const std::string& t, LabelSet& out) {
     }
   }
   return SectionHit{};
+}
+
+SectionHit run_label_rules(const std::string& t, LabelSet& out) {
+  const SectionGroup groups[] = {sections_01_10(), sections_11_19(), sections_20_24(),
+                                 sections_25_48(), sections_49_72()};
+  return run_label_groups(groups, sizeof(groups) / sizeof(groups[0]), t, out);
 }
 
 SectionHit get_multi_level_labels_traced(const std::string& title, LabelMap& labels) {

@@ -239,7 +239,10 @@ struct SectionHit {
 // label-tree preprocessing.
 std::string prepare_label_title(const std::string& title);
 
-// Runs the chain on a prepared title.
+// Runs the given groups in order on a prepared title.
+SectionHit run_label_groups(const SectionGroup* groups, std::size_t count, const std::string& t,
+                            LabelSet& out);
+// Runs the whole chain (the five groups above) on a prepared title.
 SectionHit run_label_rules(const std::string& t, LabelSet& out);
 
 // get_multi_level_labels, also reporting which rule held.
