@@ -4,6 +4,7 @@
 #include <random>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 namespace {
 
@@ -252,6 +253,63 @@ TEST(GeometryTest, FlatQuads) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(geo::is_convex_quadrilateral({0, 0, 0, 5, 10, 5, 10, 0}));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Quad INVALID: \n0,0,0,5,10,5,10,0,\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The raster overlap drawn on the whole page canvas, step by step.
+float PageCanvasIou(const Pts& a, const Pts& b, bool use_union) {
+  int w = 1, h = 1;
+  for (const Pts* poly : {&a, &b}) {
+    for (const cv::Point2f& p : *poly) {
+      w = std::max(w, 1 + static_cast<int>(std::max(p.x, 0.0f)));
+      h = std::max(h, 1 + static_cast<int>(std::max(p.y, 0.0f)));
+    }
+  }
+  auto to_int = [](const Pts& poly) {
+    std::vector<cv::Point> out;
+    for (const cv::Point2f& p : poly)
+      out.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
+    return out;
+  };
+  const std::vector<std::vector<cv::Point>> ia{to_int(a)}, ib{to_int(b)};
+  cv::Mat ma = cv::Mat::zeros(h, w, CV_8UC1), mb = cv::Mat::zeros(h, w, CV_8UC1), inter;
+  cv::fillPoly(ma, ia, cv::Scalar(1));
+  cv::fillPoly(mb, ib, cv::Scalar(1));
+  cv::bitwise_and(ma, mb, inter);
+  std::vector<std::vector<cv::Point>> contours;
+  cv::findContours(inter, contours, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
+  const float i = contours.empty() ? 0.0f : static_cast<float>(cv::contourArea(contours[0]));
+  const float area_a = static_cast<float>(cv::contourArea(ia[0]));
+  const float area_b = static_cast<float>(cv::contourArea(ib[0]));
+  return use_union ? i / (area_a + area_b - i) : i / area_b;
+}
+
+// Drawing only the region that holds both polygons gives the page result,
+// also for slanted edges clipped at the page's top and left.
+TEST(GeometryTest, ArbitraryPolyIouMatchesThePageCanvas) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> coord(-40, 200);
+  std::uniform_int_distribution<int> corners(3, 8);
+  int overlapping = 0;
+  for (int i = 0; i < 400; ++i) {
+    Pts a, b;
+    for (int k = corners(rng); k > 0; --k) a.emplace_back(coord(rng), coord(rng));
+    for (int k = corners(rng); k > 0; --k) b.emplace_back(coord(rng), coord(rng));
+    for (bool use_union : {true, false}) {
+      const float expected = PageCanvasIou(a, b, use_union);
+      const float actual = geo::arbitrary_poly_iou(a, b, use_union);
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual)) << i;
+      } else {
+        EXPECT_EQ(actual, expected) << i;
+        if (use_union && expected > 0) ++overlapping;
+      }
+    }
+  }
+  EXPECT_GT(overlapping, 100);
 }
 
 }  // namespace

@@ -191,13 +191,6 @@ float poly_ioa(const Points& a, const Points& b) { return clipped_area(a, b) / a
 float poly_inter_area(const Points& a, const Points& b) { return clipped_area(a, b); }
 
 float arbitrary_poly_iou(const Points& a, const Points& b, bool use_union) {
-  int max_x = 0, max_y = 0;
-  for (const Points* poly : {&a, &b}) {
-    for (const cv::Point2f& p : *poly) {
-      max_x = std::max(max_x, trunc_i32(p.x > 0.0f ? p.x : 0.0f));
-      max_y = std::max(max_y, trunc_i32(p.y > 0.0f ? p.y : 0.0f));
-    }
-  }
   auto to_int = [](const Points& poly) {
     std::vector<cv::Point> out;
     out.reserve(poly.size());
@@ -206,19 +199,40 @@ float arbitrary_poly_iou(const Points& a, const Points& b, bool use_union) {
   };
   const std::vector<cv::Point> ia = to_int(a);
   const std::vector<cv::Point> ib = to_int(b);
-  cv::Mat mask_a = cv::Mat::zeros(max_y + 1, max_x + 1, CV_8UC1);
-  cv::Mat mask_b = cv::Mat::zeros(max_y + 1, max_x + 1, CV_8UC1);
-  if (!ia.empty()) cv::fillPoly(mask_a, std::vector<std::vector<cv::Point>>{ia}, cv::Scalar(1));
-  if (!ib.empty()) cv::fillPoly(mask_b, std::vector<std::vector<cv::Point>>{ib}, cv::Scalar(1));
-  cv::Mat inter;
-  cv::bitwise_and(mask_a, mask_b, inter);
-
   const float area_a = static_cast<float>(cv::contourArea(ia));
   const float area_b = static_cast<float>(cv::contourArea(ib));
-  std::vector<std::vector<cv::Point>> contours;
-  std::vector<cv::Vec4i> hierarchy;
-  cv::findContours(inter, contours, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
-  const float area_i = contours.empty() ? 0.0f : static_cast<float>(cv::contourArea(contours[0]));
+
+  float area_i = 0.0f;
+  if (!ia.empty() && !ib.empty()) {
+    // The page canvas reaches from (0, 0) to the largest coordinates. Only
+    // the part covering both polygons' bounds is drawn: it clips at the same
+    // lines as the whole canvas, so the masks are the same up to a shift.
+    const cv::Rect box_a = cv::boundingRect(ia);
+    const cv::Rect box_b = cv::boundingRect(ib);
+    const int left = std::max(0, std::min(box_a.x, box_b.x));
+    const int top = std::max(0, std::min(box_a.y, box_b.y));
+    const int right = std::max(0, std::max(box_a.br().x, box_b.br().x) - 1);
+    const int bottom = std::max(0, std::max(box_a.br().y, box_b.br().y) - 1);
+    const bool may_meet = box_a.x < box_b.br().x && box_b.x < box_a.br().x &&
+                          box_a.y < box_b.br().y && box_b.y < box_a.br().y;
+    if (may_meet) {
+      const cv::Size canvas(right - left + 1, bottom - top + 1);
+      const cv::Point shift(-left, -top);
+      cv::Mat mask_a = cv::Mat::zeros(canvas, CV_8UC1);
+      cv::Mat mask_b = cv::Mat::zeros(canvas, CV_8UC1);
+      cv::fillPoly(mask_a, std::vector<std::vector<cv::Point>>{ia}, cv::Scalar(1), cv::LINE_8, 0,
+                   shift);
+      cv::fillPoly(mask_b, std::vector<std::vector<cv::Point>>{ib}, cv::Scalar(1), cv::LINE_8, 0,
+                   shift);
+      cv::Mat inter;
+      cv::bitwise_and(mask_a, mask_b, inter);
+      std::vector<std::vector<cv::Point>> contours;
+      std::vector<cv::Vec4i> hierarchy;
+      cv::findContours(inter, contours, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
+      // Only the first contour counts, however many the intersection has.
+      if (!contours.empty()) area_i = static_cast<float>(cv::contourArea(contours[0]));
+    }
+  }
   return use_union ? area_i / (area_a + area_b - area_i) : area_i / area_b;
 }
 
