@@ -1,0 +1,148 @@
+#include "rules/label_tree.h"
+
+#include <utility>
+
+#include "rules/label_tree_rules.h"
+#include "rules/title_rules.h"
+
+namespace ClassifierEngineV2 {
+namespace {
+
+using namespace label_tree;
+
+constexpr std::string_view kUnknown = "unknown";
+
+bool keywordMatch(Match m, std::string_view s, KeywordView keys) {
+  switch (m) {
+    case Match::Contains:
+      return hasSubstr(s, keys);
+    case Match::EndsWith:
+      return endsWithList(s, keys);
+    case Match::StartsWith:
+      return startsWithList(s, keys);
+    case Match::Is:
+      for (std::string_view k : keys) {
+        if (s == k) return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+bool atomHolds(const Atom& a, const ConditionInputs& in) {
+  bool v = false;
+  switch (a.subject) {
+    case Subject::Never:
+      v = false;
+      break;
+    case Subject::Always:
+      v = true;
+      break;
+    case Subject::HasTable:
+      v = in.hasTable;
+      break;
+    case Subject::Title:
+      v = keywordMatch(a.match, in.t, a.keywords());
+      break;
+    case Subject::L1:
+      v = keywordMatch(a.match, in.l1, a.keywords());
+      break;
+    case Subject::L2:
+      v = keywordMatch(a.match, in.l2, a.keywords());
+      break;
+  }
+  return v != a.negated;
+}
+
+void apply(const Write& w, const ConditionInputs& in, std::string& field) {
+  switch (w.source) {
+    case Source::Nothing:
+      break;
+    case Source::Text:
+      field.assign(w.text);
+      break;
+    case Source::L1:
+      field.assign(in.l1);
+      break;
+    case Source::L2:
+      field.assign(in.l2);
+      break;
+  }
+}
+
+}  // namespace
+
+namespace label_tree {
+
+bool holds(const Condition& test, const ConditionInputs& in) {
+  std::size_t i = 0;
+  while (i < test.size) {
+    bool all = true;
+    std::size_t k = i;
+    for (; k < test.size && (k == i || !test.atoms[k].opensClause); ++k) {
+      if (all && !atomHolds(test.atoms[k], in)) all = false;
+    }
+    if (all) return true;
+    i = k;
+  }
+  return false;
+}
+
+}  // namespace label_tree
+
+std::string label_tree_title(std::string title) {
+  std::string t;
+  t.reserve(title.size());
+  for (char c : title) {
+    if (c == ' ') continue;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    t.push_back(c);
+  }
+  return t;
+}
+
+LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::string title,
+                                               ClassifierOutput& record) {
+  const std::string t = label_tree_title(std::move(title));
+  record.labelL1.assign(kUnknown);
+  record.labelL2.assign(kUnknown);
+  record.labelL3.assign(kUnknown);
+  const std::string& l1 = labels.at("label_l1");
+  const std::string& l2 = labels.at("label_l2");
+
+  LabelTreeTrace trace;
+  ConditionInputs in{t, l1, l2, record.hasTable};
+  const CategoryChain chain = label_tree_chain();
+  for (std::size_t g = 0; g < chain.size; ++g) {
+    const CategoryGroup group = chain.groups[g]();
+    for (std::size_t c = 0; c < group.size; ++c) {
+      const Category& cat = group.categories[c];
+      if (!holds(cat.entry, in)) continue;
+      if (holds(cat.veto, in)) {
+        if (cat.vetoEffect == Veto::ForgetL1) {
+          in.l1 = kUnknown;
+          trace.l1Forgotten = true;
+        }
+        continue;
+      }
+      apply(cat.labelL1, in, record.labelL1);
+      trace.category = cat.number;
+      for (std::size_t r = 0; r < cat.level2.size; ++r) {
+        const Rule& rule = cat.level2.rules[r];
+        if (!holds(rule.test, in)) continue;
+        apply(rule.labelL2, in, record.labelL2);
+        apply(rule.labelL3, in, record.labelL3);
+        trace.rule = static_cast<int>(r) + 1;
+        break;
+      }
+      return trace;
+    }
+  }
+  return trace;
+}
+
+void get_label_for_label_tree(const LabelMap& labels, std::string title, ClassifierOutput& record) {
+  get_label_for_label_tree_traced(labels, std::move(title), record);
+}
+
+}  // namespace ClassifierEngineV2
