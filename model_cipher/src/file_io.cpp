@@ -11,26 +11,13 @@
 #include <new>
 #include <stdexcept>
 
+#include "file_io.h"
 #include "model_cipher.h"
 
 namespace model_cipher {
 namespace {
 
 constexpr std::size_t kMinEntryName = 4;
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool print_open_failed(const std::string& path) {
   std::cout << "open " << path << " failed." << std::endl;
@@ -72,30 +59,48 @@ void ReadFileList(const std::string& path,
   }
 }
 
-bool read_bin_file(const std::string& path, std::vector<unsigned char>& bytes) {
-  // O_NONBLOCK so a FIFO cannot stall the open; only regular files have a
-  // size to read, so anything else (a folder, a device) counts as unopenable.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+Fd::~Fd() { reset(-1); }
+
+void Fd::reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+bool open_regular_file(const std::string& path, Fd& fd, std::size_t& size) {
+  // O_NONBLOCK so that a FIFO cannot stall the open.
+  const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (f < 0) return false;
+  fd.reset(f);
   struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-    return print_open_failed(path);
+  if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
+  size = static_cast<std::size_t>(st.st_size);
+  return true;
+}
+
+std::size_t read_fully(int fd, unsigned char* out, std::size_t len) {
+  std::size_t got = 0;
+  while (got < len) {
+    const ssize_t r = ::read(fd, out + got, len - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
   }
+  return got;
+}
+
+bool read_bin_file(const std::string& path, std::vector<unsigned char>& bytes) {
+  Fd fd;
+  std::size_t size = 0;
+  if (!open_regular_file(path, fd, size)) return print_open_failed(path);
   try {
-    bytes.resize(static_cast<std::size_t>(st.st_size));
+    bytes.resize(size);
   } catch (const std::bad_alloc&) {
     return print_open_failed(path);
   } catch (const std::length_error&) {
     return print_open_failed(path);
   }
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t r = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
   // A file that shrank while being read keeps only what was there.
-  bytes.resize(got);
+  bytes.resize(read_fully(fd.get(), bytes.data(), bytes.size()));
   return true;
 }
 

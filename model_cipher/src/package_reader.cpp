@@ -1,12 +1,13 @@
-// The package readers. The file is deciphered in place, so the enciphered
-// bytes, the plaintext and the members never all exist at once: the peak is
-// the file plus its members.
+// The package readers. They decipher as they parse, straight into the member
+// buffers, so a read holds the members and a small buffer, never the whole
+// ciphertext or plaintext as well.
 #include <iostream>
 
-#include "aes_wrappers.h"
+#include "file_io.h"
 #include "key_material.h"
 #include "model_cipher.h"
 #include "package_content.h"
+#include "package_stream.h"
 
 namespace model_cipher {
 namespace {
@@ -17,22 +18,24 @@ constexpr int kBadContent = -2;
 
 void print_content_error() { std::cout << "encrypt failed, key is wrong" << std::endl; }
 
-// Deciphers buf in place and parses it. A length that is not a whole number
-// of cipher blocks can only come from a damaged file.
-bool decipher_and_parse(std::vector<unsigned char>& buf, const unsigned char* key,
-                        unsigned int key_len, const unsigned char* iv, unsigned int iv_len,
-                        PackageFiles& files) {
-  const long n = static_cast<long>(buf.size());
-  if (ZORVIK_AES::aes_256_cbc_decrypt(buf.data(), n, buf.data(), key, key_len, iv, iv_len) != 0 ||
-      !parse_package_content(buf.data(), buf.size(), files)) {
-    print_content_error();
-    return false;
+// A length that is not a whole number of cipher blocks can only come from a
+// damaged file.
+bool parse_enciphered(CipherSource& source, std::size_t n, const unsigned char* key,
+                      unsigned int key_len, const unsigned char* iv, unsigned int iv_len,
+                      PackageFiles& files) {
+  bool ok = n % CbcCipher::kBlock == 0;
+  if (ok) {
+    PlainStream plain(source, key, key_len, iv, iv_len);
+    ok = parse_package_stream(plain, n, files);
   }
-  return true;
+  if (!ok) print_content_error();
+  return ok;
 }
 
-bool read_package_file(const std::string& path, std::vector<unsigned char>& buf) {
-  if (read_bin_file(path, buf)) return true;
+// false (both messages printed) when path is no readable file.
+bool open_package(const std::string& path, Fd& fd, std::size_t& size) {
+  if (open_regular_file(path, fd, size)) return true;
+  std::cout << "open " << path << " failed." << std::endl;
   std::cout << "open to read output file " << path << " failed." << std::endl;
   return false;
 }
@@ -46,11 +49,14 @@ int decrypt(const std::string& path, const std::string& passphrase, PackageFiles
   }
   std::vector<unsigned char> km;
   warp_key(passphrase, km);
-  std::vector<unsigned char> buf;
-  if (!read_package_file(path, buf)) return kUnreadable;
-  const bool ok = decipher_and_parse(buf, km.data(), kDerivedKeyBytes, km.data() + kDerivedKeyBytes,
-                                     kDerivedIvBytes, files);
-  return ok ? kOk : kBadContent;
+  Fd fd;
+  std::size_t size = 0;
+  if (!open_package(path, fd, size)) return kUnreadable;
+  FileSource source(fd.get());
+  return parse_enciphered(source, size, km.data(), kDerivedKeyBytes, km.data() + kDerivedKeyBytes,
+                          kDerivedIvBytes, files)
+             ? kOk
+             : kBadContent;
 }
 
 int decrypt(const unsigned char* data, long len, const std::string& passphrase,
@@ -59,24 +65,27 @@ int decrypt(const unsigned char* data, long len, const std::string& passphrase,
     print_passphrase_length_error();
     return kUnreadable;
   }
-  std::vector<unsigned char> km;
-  warp_key(passphrase, km);
-  std::vector<unsigned char> buf;
-  if (data != nullptr && len > 0) buf.assign(data, data + len);
-  if (len < 0) {
+  if (len < 0 || (data == nullptr && len > 0)) {
     print_content_error();
     return kBadContent;
   }
-  const bool ok = decipher_and_parse(buf, km.data(), kDerivedKeyBytes, km.data() + kDerivedKeyBytes,
-                                     kDerivedIvBytes, files);
-  return ok ? kOk : kBadContent;
+  std::vector<unsigned char> km;
+  warp_key(passphrase, km);
+  const std::size_t n = static_cast<std::size_t>(len);
+  MemorySource source(data, n);
+  return parse_enciphered(source, n, km.data(), kDerivedKeyBytes, km.data() + kDerivedKeyBytes,
+                          kDerivedIvBytes, files)
+             ? kOk
+             : kBadContent;
 }
 
 bool decrypt(const std::string& path, PackageFiles& files) {
-  std::vector<unsigned char> buf;
-  if (!read_package_file(path, buf)) return false;
-  return decipher_and_parse(buf, fixed_key(), fixed_key_length(), fixed_iv(), fixed_iv_length(),
-                            files);
+  Fd fd;
+  std::size_t size = 0;
+  if (!open_package(path, fd, size)) return false;
+  FileSource source(fd.get());
+  return parse_enciphered(source, size, fixed_key(), fixed_key_length(), fixed_iv(),
+                          fixed_iv_length(), files);
 }
 
 }  // namespace model_cipher

@@ -345,3 +345,42 @@ TEST(ModelPackage, ParserStaysInsideShortBuffers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Members far larger than the reader's buffers and not aligned to cipher
+// blocks, read from a file and from memory, whole and cut short.
+TEST(ModelPackage, LargeUnalignedMembersRoundTrip) {
+  TempDir dir;
+  PackageFiles expected;
+  unsigned x = 7;
+  for (const auto& [name, size] :
+       {std::pair<std::string, std::size_t>{"big.mnn", 700001}, {"tiny", 5}, {"mid.bin", 262147}}) {
+    std::string data(size, '\0');
+    for (char& c : data) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 23);
+    dir.write("src/" + name, data);
+    expected[name] = bytes_of(data);
+  }
+  CaptureStdout();
+  ASSERT_EQ(model_cipher::encrypt(dir / "pkg", kPass, dir / "src"), 0);
+  GetCapturedStdout();
+
+  PackageFiles files;
+  ASSERT_EQ(model_cipher::decrypt(dir / "pkg", kPass, files), 0);
+  EXPECT_EQ(files, expected);
+  const Bytes package = file_bytes(dir / "pkg");
+  files.clear();
+  ASSERT_EQ(model_cipher::decrypt(package.data(), static_cast<long>(package.size()), kPass, files),
+            0);
+  EXPECT_EQ(files, expected);
+
+  const Bytes cut(package.begin(), package.begin() + package.size() / 32 * 16);
+  dir.write("cut", std::string(cut.begin(), cut.end()));
+  files.clear();
+  CaptureStdout();
+  EXPECT_EQ(model_cipher::decrypt(dir / "cut", kPass, files), -2);
+  EXPECT_EQ(model_cipher::decrypt(cut.data(), static_cast<long>(cut.size()), kPass, files), -2);
+  GetCapturedStdout();
+}
+
+}  // namespace
