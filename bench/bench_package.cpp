@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::filesystem::remove_all(std::filesystem::path(p.path).parent_path());
   return 0;
 }
 

@@ -21,6 +21,8 @@
 #ifndef BREVANT_PASSPHRASE
 #error "BREVANT_PASSPHRASE must be set by the build"
 #endif
+static_assert(sizeof(BREVANT_PASSPHRASE) - 1 >= 16 && sizeof(BREVANT_PASSPHRASE) - 1 <= 48,
+              "a package passphrase has 16 to 48 bytes");
 
 namespace {
 
