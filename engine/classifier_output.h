@@ -47,8 +47,8 @@ struct ClassifierOutput {
   float tableAreaThreshold = 0.2f;
   int32_t minHandwrittenCount = 3;
   int32_t minFormulaCount = 2;
-
-  ~ClassifierOutput() = default;
+  // The implicit destructor releases the strings and lists; no destructor is
+  // declared so that records keep their implicit moves.
 };
 
 struct OCRLine {
