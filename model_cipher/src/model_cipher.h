@@ -20,7 +20,8 @@ namespace model_cipher {
 using PackageFiles = std::map<std::string, std::vector<unsigned char>>;
 
 // 0 read; -1 passphrase not 16..48 bytes or file unreadable; -2 content
-// inconsistent (wrong passphrase or damaged file).
+// inconsistent (wrong passphrase or damaged file), or the members do not fit
+// in memory.
 int decrypt(const std::string& path, const std::string& passphrase, PackageFiles& files);
 // The same over len bytes at data: 0, -1 (passphrase length), -2 (content).
 int decrypt(const unsigned char* data, long len, const std::string& passphrase,

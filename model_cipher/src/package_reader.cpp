@@ -2,6 +2,8 @@
 // buffers, so a read holds the members and a small buffer, never the whole
 // ciphertext or plaintext as well.
 #include <iostream>
+#include <new>
+#include <stdexcept>
 
 #include "file_io.h"
 #include "key_material.h"
@@ -25,8 +27,18 @@ bool parse_enciphered(CipherSource& source, std::size_t n, const unsigned char* 
                       PackageFiles& files) {
   bool ok = n % CbcCipher::kBlock == 0;
   if (ok) {
-    PlainStream plain(source, key, key_len, iv, iv_len);
-    ok = parse_package_stream(plain, n, files);
+    // Members never exceed the package's size, but a large package may still
+    // not fit in memory: that fails the read instead of ending the process.
+    try {
+      PlainStream plain(source, key, key_len, iv, iv_len);
+      ok = parse_package_stream(plain, n, files);
+    } catch (const std::bad_alloc&) {
+      std::cout << "not enough memory to read the package" << std::endl;
+      return false;
+    } catch (const std::length_error&) {
+      std::cout << "not enough memory to read the package" << std::endl;
+      return false;
+    }
   }
   if (!ok) print_content_error();
   return ok;
