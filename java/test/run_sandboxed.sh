@@ -17,7 +17,13 @@ cwd="$1"
 shift
 # The new root lives on a tmpfs over /mnt, visible only in this namespace.
 root=/mnt
-mount -t tmpfs brevant-root "$root"
+# unsandboxed REASON COMMAND...: gives up on the private root.
+unsandboxed() {
+  echo "run_sandboxed: $1; running without a private /sdcard" >&2
+  shift
+  cd "$cwd" && exec "$@"
+}
+mount -t tmpfs brevant-root "$root" || unsandboxed "cannot mount a tmpfs" "$@"
 for entry in /* /.[!.]*; do
   [ -e "$entry" ] || [ -L "$entry" ] || continue
   name="${entry#/}"
@@ -26,10 +32,10 @@ for entry in /* /.[!.]*; do
     cp -P "$entry" "$root/$name"
   elif [ -d "$entry" ]; then
     mkdir "$root/$name"
-    mount --rbind "$entry" "$root/$name"
+    mount --rbind "$entry" "$root/$name" || unsandboxed "cannot bind $entry" "$@"
   elif [ -f "$entry" ]; then
     : >"$root/$name"
-    mount --bind "$entry" "$root/$name"
+    mount --bind "$entry" "$root/$name" || unsandboxed "cannot bind $entry" "$@"
   fi
 done
 mkdir "$root/sdcard" "$root/mnt"

@@ -72,6 +72,15 @@ public class FailedLoadTest {
     assertEquals(-1, r.tagID);
     assertEquals(true, r.timeCost >= 1f);
     assertArrayEquals(new int[] {9}, r.tagIDs);
+
+    // No lines: written back untouched by the rules, the time unchanged.
+    BrevantResult e = new BrevantResult();
+    e.tagID = 5;
+    e.timeCost = 3f;
+    assertEquals(0, BrevantV2.ClassifyWithOCR(e, new OCRLine[0]));
+    assertEquals(5, e.tagID);
+    assertEquals(3f, e.timeCost, 0f);
+    assertArrayEquals(new int[] {9}, e.tagIDs);
   }
 
   @Test
