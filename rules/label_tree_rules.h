@@ -210,6 +210,14 @@ bool holds(const Condition& test, const ConditionInputs& in);
 
 // The groups, each in its own label_tree_categories_*.cpp.
 CategoryGroup categories_01_05();
+CategoryGroup categories_06_09();
+CategoryGroup categories_10_12();
+CategoryGroup categories_13_19();
+CategoryGroup categories_20_26();
+CategoryGroup categories_27_31();
+CategoryGroup categories_32_36();
+CategoryGroup categories_37_42();
+CategoryGroup categories_43();
 
 // The whole chain: the groups in decision order (label_tree_table.cpp).
 using GroupFn = CategoryGroup (*)();

@@ -7,7 +7,8 @@ namespace {
 // The category groups in decision order. A title that no category takes
 // keeps three "unknown" labels.
 constexpr GroupFn kChain[] = {
-    categories_01_05,
+    categories_01_05, categories_06_09, categories_10_12, categories_13_19, categories_20_26,
+    categories_27_31, categories_32_36, categories_37_42, categories_43,
 };
 
 }  // namespace
