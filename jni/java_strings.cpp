@@ -7,7 +7,10 @@ namespace BrevantUtilsV2 {
 std::string readJavaString(JNIEnv* env, jstring s, const std::string& fallback) {
   if (s == nullptr) return fallback;
   const char* chars = env->GetStringUTFChars(s, nullptr);
-  if (chars == nullptr) return fallback;
+  if (chars == nullptr) {
+    env->ExceptionClear();
+    return fallback;
+  }
   std::string text(chars, static_cast<std::size_t>(env->GetStringUTFLength(s)));
   env->ReleaseStringUTFChars(s, chars);
   return text;

@@ -27,7 +27,11 @@ struct ResultFields {
     bool all = true;
     auto id = [&](const char* name, const char* sig) {
       jfieldID f = env->GetFieldID(cls, name, sig);
-      if (f == nullptr) all = false;
+      if (f == nullptr) {
+        // Clear at once: no JNI call may follow with the error pending.
+        env->ExceptionClear();
+        all = false;
+      }
       return f;
     };
     constexpr const char* kString = "Ljava/lang/String;";
@@ -58,7 +62,6 @@ struct ResultFields {
     top3Ids = id("top3Ids", "[I");
     top3Scores = id("top3Scores", "[F");
     // A class that does not match is left alone rather than written blindly.
-    if (!all) env->ExceptionClear();
     ok = all;
   }
 };
