@@ -1,0 +1,127 @@
+// The host tensor: shape, element type and elements, the elements held in a
+// runtime host tensor that copies share by reference counting.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "zinfer/Tensor.hpp"
+
+namespace backend {
+
+enum BackendTensorDataType : int {
+  kInt32 = 1,
+  kFloat32 = 2,
+  kInt64 = 3,
+  kUint8 = 4,
+  kInt8 = 5,
+};
+
+// Runs the runtime tensor's destructor and frees it.
+struct CPUPtrDeleter {
+  void operator()(void* tensor) const;
+};
+
+// Operation types of Tensor::tensor_binary_op.
+struct binary_add {
+  template <typename T>
+  T operator()(T a, T b) const;
+};
+struct binary_sub {
+  template <typename T>
+  T operator()(T a, T b) const;
+};
+struct binary_mul {
+  template <typename T>
+  T operator()(T a, T b) const;
+};
+struct binary_div {
+  template <typename T>
+  T operator()(T a, T b) const;
+};
+
+class Tensor {
+ public:
+  // The device text is accepted and ignored ("cpu").
+  Tensor(const void* data, BackendTensorDataType type, const std::vector<int>& shape,
+         const std::string& device);
+  Tensor(BackendTensorDataType type, const std::vector<int>& shape, const std::string& device);
+  // A batch of equally sized 8-bit or float images of 1 to 4 channels, as
+  // [N, H, W, C]: uint8 for 8-bit images, float32 for float ones.
+  Tensor(const std::vector<cv::Mat>& images, const std::string& device);
+  Tensor(const Tensor& other) = default;
+  Tensor& operator=(const Tensor& other) = default;
+  ~Tensor() = default;
+
+  // No check against the data type.
+  template <typename T>
+  T* GetDataPtr() const {
+    return static_cast<T*>(raw_buffer());
+  }
+  std::vector<int> GetTensorShape() const { return tensor_shape_; }
+  int GetElementSize() const { return element_size_; }
+  int GetElementCount() const { return element_count_; }
+  BackendTensorDataType GetDataType() const { return data_type_; }
+  bool is_gpu() const { return is_gpu_; }
+  Zinfer::Tensor* GetRawTensor() const { return static_cast<Zinfer::Tensor*>(cpu_ptr_.get()); }
+
+  // A fresh runtime tensor for the current shape and type; the old one is
+  // dropped (other copies keep it).
+  void CreateCPUPtr();
+  void CreateGPUPtr() {}
+  void to_cpu() {}
+  void to_gpu() {}
+
+  // Element type conversions; other copies keep the old elements.
+  template <typename T>
+  void Cast();
+  void to_float();
+  void to_int();
+  void to_long();
+  void to_int8();
+  void to_uint8();
+
+  // Scalar arithmetic in place on the shared elements. The binary forms do
+  // exactly the same and return this tensor, not a new one.
+  template <typename Op>
+  Tensor& tensor_binary_op(float scalar);
+  Tensor& operator+=(float s);
+  Tensor& operator-=(float s);
+  Tensor& operator*=(float s);
+  Tensor& operator/=(float s);
+  Tensor& operator+(float s);
+  Tensor& operator-(float s);
+  Tensor& operator*(float s);
+  Tensor& operator/(float s);
+
+  // Reorders the dimensions: new dimension i is old dimension order[i].
+  void Permute(const std::vector<int>& permute_order);
+
+  // Shape kernels.
+  void Reshape(std::vector<int> shape);
+  // (before, after) pairs, innermost dimension first, at most three pairs.
+  void Pad(const std::vector<int>& tuple, float value);
+  // Bilinear resampling of the two innermost dimensions of [N, C, H, W] float.
+  void Resize(int height, int width, bool align_corners);
+  // A window of the two innermost dimensions of [N, C, H, W].
+  void Crop(int top, int left, int height, int width);
+
+ private:
+  void init_typed(BackendTensorDataType type, const std::vector<int>& shape);
+  void* raw_buffer() const;
+  // A new runtime tensor of this tensor's type for the given shape.
+  std::shared_ptr<void> make_runtime_tensor(const std::vector<int>& shape) const;
+
+  std::shared_ptr<void> cpu_ptr_;
+  std::shared_ptr<void> gpu_ptr_;
+  bool is_gpu_ = false;
+  std::vector<int> tensor_shape_;
+  int element_count_ = 1;
+  int element_size_ = 0;
+  BackendTensorDataType data_type_ = kFloat32;
+};
+
+}  // namespace backend
