@@ -20,7 +20,7 @@ struct TreeCase {
   std::string title;
   std::string l1;
   std::string l2;
-  int category;  // the deciding category; -1: none of the first five takes the title
+  int category;  // the deciding category; 0: none
   std::string labelL1;
   std::string labelL2;
 };
@@ -50,14 +50,14 @@ TEST(LabelTree, FirstFiveCategories) {
       {"病历首页", "医疗相关文档", "病历", 3, "医疗相关文档", "病历"},
       {"慢性病出院记录", u, u, 3, "医疗相关文档", "医疗记录"},
       // Not medical without a listed keyword or the medical l1.
-      {"体检报告", u, u, -1, u, u},
+      {"体检报告", u, u, 7, "报告类文档", u},
       {"费用报销审批单", u, u, 4, "审批类文档", "费用审批"},
       {"合同审批表", u, u, 4, "审批类文档", "合同审批"},
       {"党组织意见", u, u, 4, "审批类文档", "意见书"},
       {"报审表", u, u, 4, "审批类文档", u},
       // The leave veto of category 4 passes the title on to category 5.
       {"请假审批表申请", u, u, 5, "申请类文档", "请假申请"},
-      {"请假审批表", u, u, -1, u, u},
+      {"请假审批表", u, u, 0, u, u},
       {"申请发票", u, u, 5, "申请类文档", "发票申请"},
       {"发票额度申请", u, u, 5, "申请类文档", u},
       {"发票额度付款申请", u, u, 5, "申请类文档", "财务类申请"},
@@ -70,10 +70,6 @@ TEST(LabelTree, FirstFiveCategories) {
     ClassifierOutput record;
     const LabelTreeTrace trace =
         get_label_for_label_tree_traced(labelsOf(c.l1, c.l2), c.title, record);
-    if (c.category < 0) {
-      EXPECT_TRUE(trace.category == 0 || trace.category > 5) << trace.category;
-      continue;
-    }
     EXPECT_EQ(trace.category, c.category);
     EXPECT_EQ(record.labelL1, c.labelL1);
     EXPECT_EQ(record.labelL2, c.labelL2);
@@ -99,11 +95,19 @@ TEST(LabelTree, TitlesNoCategoryTakes) {
 }
 
 TEST(LabelTree, MedicalVetoForgetsL1) {
+  // With l1 forgotten, only the page's table can still give a level-1 label.
   ClassifierOutput record;
   LabelTreeTrace trace =
       get_label_for_label_tree_traced(labelsOf("医疗相关文档"), "处方报价单", record);
   EXPECT_TRUE(trace.l1Forgotten);
-  EXPECT_NE(trace.category, 3);
+  EXPECT_EQ(trace.category, 0);
+  EXPECT_EQ(record.labelL1, "unknown");
+  record.hasTable = true;
+  trace = get_label_for_label_tree_traced(labelsOf("医疗相关文档"), "处方报价单", record);
+  EXPECT_EQ(trace.category, 43);
+  EXPECT_EQ(record.labelL1, "表格类文档");
+  EXPECT_EQ(record.labelL2, "unknown");
+  record.hasTable = false;
   // The veto acts only when the medical test held: no l1 change otherwise.
   trace = get_label_for_label_tree_traced(labelsOf("unknown"), "报价单", record);
   EXPECT_FALSE(trace.l1Forgotten);
