@@ -1,0 +1,220 @@
+#include "zinfer/Interpreter.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
+
+#include "zinfer/onnx_graph.h"
+
+namespace Zinfer {
+
+namespace {
+
+constexpr int kNoError = 0;
+constexpr int kInvalidSession = 1;
+constexpr int kComputeError = 3;
+
+// ONNX element types as runtime element types; anything else runs as float,
+// which is what OpenCV computes in.
+halide_type_t runtime_type(int onnx_type) {
+  switch (onnx_type) {
+    case 6:  // INT32
+      return halide_type_t(halide_type_int, 32);
+    case 7:  // INT64
+      return halide_type_t(halide_type_int, 64);
+    case 3:  // INT8
+      return halide_type_t(halide_type_int, 8);
+    case 2:  // UINT8
+      return halide_type_t(halide_type_uint, 8);
+    default:
+      return halide_type_t(halide_type_float, 32);
+  }
+}
+
+std::vector<int> initial_shape(const std::vector<int64_t>& dims) {
+  std::vector<int> shape;
+  for (int64_t d : dims) shape.push_back(d > 0 && d <= INT_MAX ? static_cast<int>(d) : 1);
+  return shape;
+}
+
+// Reads the model; an empty net when OpenCV refuses it.
+cv::dnn::Net read_net(const std::vector<char>& bytes) {
+  try {
+    cv::dnn::Net net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
+    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    return net;
+  } catch (...) {
+    return cv::dnn::Net();
+  }
+}
+
+}  // namespace
+
+class Session {
+ public:
+  cv::dnn::Net net;
+  std::vector<std::unique_ptr<Tensor>> owned;
+  std::map<std::string, Tensor*> inputs;
+  std::map<std::string, Tensor*> outputs;
+};
+
+struct Interpreter::Impl {
+  std::vector<char> model;
+  OnnxGraph graph;
+  // The net read to check the model, handed to the first session.
+  cv::dnn::Net spare;
+  std::vector<std::unique_ptr<Session>> sessions;
+
+  bool owns(const Session* s) const {
+    return std::any_of(sessions.begin(), sessions.end(),
+                       [s](const std::unique_ptr<Session>& p) { return p.get() == s; });
+  }
+};
+
+Interpreter::Interpreter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Interpreter::~Interpreter() = default;
+
+Interpreter* Interpreter::createFromBuffer(const void* buffer, size_t size) {
+  try {
+    if (buffer == nullptr || size == 0) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    if (!read_onnx_graph(buffer, size, &impl->graph)) return nullptr;
+    if (impl->graph.outputs.empty()) return nullptr;
+    const char* bytes = static_cast<const char*>(buffer);
+    impl->model.assign(bytes, bytes + size);
+    impl->spare = read_net(impl->model);
+    if (impl->spare.empty()) return nullptr;
+    return new Interpreter(std::move(impl));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void Interpreter::destroy(Interpreter* interpreter) { delete interpreter; }
+
+void Interpreter::setSessionHint(int, int) {}
+
+Session* Interpreter::createSession(const ScheduleConfig& config) {
+  if (config.type != 0) return nullptr;
+  try {
+    cv::dnn::Net net;
+    if (!impl_->spare.empty()) {
+      net = impl_->spare;
+      impl_->spare = cv::dnn::Net();
+    } else if (!impl_->model.empty()) {
+      net = read_net(impl_->model);
+    }
+    if (net.empty()) return nullptr;
+
+    auto session = std::make_unique<Session>();
+    session->net = net;
+    for (const OnnxValue& v : impl_->graph.inputs) {
+      auto t = std::make_unique<Tensor>(initial_shape(v.dims), runtime_type(v.elem_type));
+      session->inputs[v.name] = t.get();
+      session->owned.push_back(std::move(t));
+    }
+    for (const OnnxValue& v : impl_->graph.outputs) {
+      auto t = std::make_unique<Tensor>(initial_shape(v.dims), runtime_type(v.elem_type));
+      session->outputs[v.name] = t.get();
+      session->owned.push_back(std::move(t));
+    }
+    impl_->sessions.push_back(std::move(session));
+    return impl_->sessions.back().get();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+bool Interpreter::releaseSession(Session* session) {
+  auto& all = impl_->sessions;
+  auto it = std::find_if(all.begin(), all.end(), [session](const std::unique_ptr<Session>& p) {
+    return p.get() == session;
+  });
+  if (session == nullptr || it == all.end()) return false;
+  all.erase(it);
+  return true;
+}
+
+void Interpreter::releaseModel() {
+  std::vector<char>().swap(impl_->model);
+  impl_->spare = cv::dnn::Net();
+}
+
+const std::map<std::string, Tensor*>& Interpreter::getSessionInputAll(
+    const Session* session) const {
+  static const std::map<std::string, Tensor*> kNone;
+  return impl_->owns(session) ? session->inputs : kNone;
+}
+
+const std::map<std::string, Tensor*>& Interpreter::getSessionOutputAll(
+    const Session* session) const {
+  static const std::map<std::string, Tensor*> kNone;
+  return impl_->owns(session) ? session->outputs : kNone;
+}
+
+Tensor* Interpreter::getSessionInput(const Session* session, const char* name) const {
+  const auto& all = getSessionInputAll(session);
+  if (all.empty()) return nullptr;
+  if (name == nullptr) return all.begin()->second;
+  auto it = all.find(name);
+  return it == all.end() ? nullptr : it->second;
+}
+
+Tensor* Interpreter::getSessionOutput(const Session* session, const char* name) const {
+  const auto& all = getSessionOutputAll(session);
+  if (all.empty()) return nullptr;
+  if (name == nullptr) return all.begin()->second;
+  auto it = all.find(name);
+  return it == all.end() ? nullptr : it->second;
+}
+
+void Interpreter::resizeTensor(Tensor* tensor, const std::vector<int>& dims) {
+  if (tensor != nullptr) tensor->reshape(dims);
+}
+
+// OpenCV plans a net again whenever its input shapes change, so there is
+// nothing to do before the next run.
+void Interpreter::resizeSession(Session*) {}
+
+int Interpreter::runSession(Session* session) const {
+  if (!impl_->owns(session)) return kInvalidSession;
+  try {
+    for (const auto& entry : session->inputs) {
+      const Tensor& t = *entry.second;
+      std::vector<int> dims = t.shape();
+      if (dims.empty()) dims.push_back(1);
+      cv::Mat blob(static_cast<int>(dims.size()), dims.data(), CV_32F);
+      Tensor as_float(dims, halide_type_t(halide_type_float, 32));
+      if (!as_float.copyFromHostTensor(&t)) return kComputeError;
+      if (as_float.size() != 0) std::memcpy(blob.data, as_float.buffer(), as_float.size());
+      session->net.setInput(blob, entry.first);
+    }
+    std::vector<cv::String> names;
+    for (const auto& entry : session->outputs) names.push_back(entry.first);
+    std::vector<cv::Mat> results;
+    session->net.forward(results, names);
+    if (results.size() != names.size()) return kComputeError;
+
+    size_t i = 0;
+    for (const auto& entry : session->outputs) {
+      cv::Mat m;
+      results[i++].convertTo(m, CV_32F);
+      if (!m.isContinuous()) m = m.clone();
+      std::vector<int> shape(m.size.p, m.size.p + m.dims);
+      Tensor as_float(shape, halide_type_t(halide_type_float, 32));
+      if (as_float.elementSize() != m.total()) return kComputeError;
+      if (as_float.size() != 0) std::memcpy(as_float.buffer(), m.data, as_float.size());
+      Tensor& out = *entry.second;
+      if (!out.reshape(shape) || !out.copyFromHostTensor(&as_float)) return kComputeError;
+    }
+    return kNoError;
+  } catch (...) {
+    return kComputeError;
+  }
+}
+
+}  // namespace Zinfer
