@@ -1,0 +1,19 @@
+// The OCR keyword rules: confirm, change or reject the page class that the
+// image networks ranked, from keywords of the page's cleaned OCR text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/classifier_output.h"
+
+namespace ClassifierEngineV2 {
+
+// Reads the first three entries of record.mainRanking and the class names at
+// their indices; an entry that is missing or whose index is outside classNames
+// matches no rule. Writes tagID, tagName, tagScore and, by rule, isSpecificDoc,
+// hasHandwritten, hasTable and hasFormula; writes nothing when no rule fires.
+void hardProcessingV2(const std::string& text, ClassifierOutput& record,
+                      const std::vector<std::string>& classNames);
+
+}  // namespace ClassifierEngineV2
