@@ -1,0 +1,69 @@
+#include "backend/base_network.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "backend/fatal.h"
+#include "backend/mnn/mnn_network.h"
+
+namespace backend {
+
+BaseNetworkBuilder::Creator BaseNetworkBuilder::custom_creator_ = nullptr;
+
+int BaseNetworkBuilder::Register(Creator creator) {
+  custom_creator_ = creator;
+  return 0;
+}
+
+namespace {
+
+BaseNetwork* create_custom() {
+  BaseNetwork* net = BaseNetworkBuilder::custom_creator_();
+  if (net == nullptr) BACKEND_FATAL("The registered network creator returned no network.\n");
+  return net;
+}
+
+}  // namespace
+
+BaseNetwork* BaseNetworkBuilder::BuildNetwork(const void* desc, int desc_size, const void* model,
+                                              int model_size, int setting) {
+  if (custom_creator_ != nullptr) {
+    BaseNetwork* net = create_custom();
+    net->Init(desc, desc_size, model, model_size, setting);
+    return net;
+  }
+  auto* net = new MnnNetwork();
+  net->Init(desc, desc_size, model, model_size, setting, option_);
+  return net;
+}
+
+BaseNetwork* BaseNetworkBuilder::BuildNetwork(const std::string& desc_path,
+                                              const std::string& model_path, int setting) {
+  if (custom_creator_ != nullptr) {
+    BaseNetwork* net = create_custom();
+    net->Init(desc_path, model_path, setting);
+    return net;
+  }
+  auto* net = new MnnNetwork();
+  net->Init(desc_path, model_path, setting, option_);
+  return net;
+}
+
+std::vector<char> read_bin_file(const std::string& path) {
+  if (path.empty()) {
+    BACKEND_FATAL("open file failed. empty path: " + path + ".\n");
+  }
+  // A directory opens too, but its end position is no length.
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary | std::ios::ate);
+  const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (length < 0) BACKEND_FATAL("open file failed: " + path + "\n");
+  std::vector<char> bytes(static_cast<size_t>(length), 0);
+  in.seekg(0, std::ios::beg);
+  in.read(bytes.data(), length);
+  return bytes;
+}
+
+}  // namespace backend

@@ -1,0 +1,45 @@
+"""Writes the small ONNX networks of the backend tests into the folder given
+as the only argument.
+
+two_inputs.onnx: inputs "b" and "a" (float, [1, 1, H, W], H and W free),
+outputs "output2" = 3 * b and "output1" = 2 * a. Since inputs are taken in
+ascending name order, the first tensor given to a prediction is "a"."""
+import os
+import sys
+
+import numpy as np
+import onnx
+from onnx import TensorProto, helper, numpy_helper
+
+
+def two_inputs():
+    def value(name, h, w):
+        return helper.make_tensor_value_info(name, TensorProto.FLOAT, [1, 1, h, w])
+
+    graph = helper.make_graph(
+        [
+            helper.make_node("Mul", ["b", "three"], ["output2"]),
+            helper.make_node("Mul", ["a", "two"], ["output1"]),
+        ],
+        "two_inputs",
+        [value("b", "hb", "wb"), value("a", "ha", "wa")],
+        [value("output2", "hb", "wb"), value("output1", "ha", "wa")],
+        [
+            numpy_helper.from_array(np.array([3.0], dtype=np.float32), "three"),
+            numpy_helper.from_array(np.array([2.0], dtype=np.float32), "two"),
+        ],
+    )
+    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
+    model.ir_version = 6
+    onnx.checker.check_model(model)
+    return model
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    onnx.save(two_inputs(), os.path.join(out, "two_inputs.onnx"))
+
+
+if __name__ == "__main__":
+    main()
