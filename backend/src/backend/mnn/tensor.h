@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -25,22 +26,62 @@ struct CPUPtrDeleter {
   void operator()(void* tensor) const;
 };
 
-// Operation types of Tensor::tensor_binary_op.
+// Operation types of Tensor::tensor_binary_op, computed in the element type:
+// integer results keep their low bits, integer division truncates toward
+// zero (the caller never divides by zero).
+namespace detail {
+template <typename T>
+using wrap_t = std::common_type_t<std::make_unsigned_t<T>, unsigned>;
+}  // namespace detail
+
 struct binary_add {
   template <typename T>
-  T operator()(T a, T b) const;
+  T operator()(T a, T b) const {
+    if constexpr (std::is_floating_point_v<T>) {
+      return a + b;
+    } else {
+      using U = detail::wrap_t<T>;
+      return static_cast<T>(static_cast<U>(a) + static_cast<U>(b));
+    }
+  }
 };
 struct binary_sub {
   template <typename T>
-  T operator()(T a, T b) const;
+  T operator()(T a, T b) const {
+    if constexpr (std::is_floating_point_v<T>) {
+      return a - b;
+    } else {
+      using U = detail::wrap_t<T>;
+      return static_cast<T>(static_cast<U>(a) - static_cast<U>(b));
+    }
+  }
 };
 struct binary_mul {
   template <typename T>
-  T operator()(T a, T b) const;
+  T operator()(T a, T b) const {
+    if constexpr (std::is_floating_point_v<T>) {
+      return a * b;
+    } else {
+      using U = detail::wrap_t<T>;
+      return static_cast<T>(static_cast<U>(a) * static_cast<U>(b));
+    }
+  }
 };
 struct binary_div {
   template <typename T>
-  T operator()(T a, T b) const;
+  T operator()(T a, T b) const {
+    if constexpr (std::is_floating_point_v<T>) {
+      return a / b;
+    } else {
+      if (b == 0) return a;
+      // The one quotient that overflows wraps like the other operations.
+      if constexpr (std::is_signed_v<T>) {
+        if (b == -1)
+          return static_cast<T>(detail::wrap_t<T>(0) - static_cast<detail::wrap_t<T>>(a));
+      }
+      return static_cast<T>(a / b);
+    }
+  }
 };
 
 class Tensor {
