@@ -7,7 +7,8 @@ add_test(NAME package_tool.roundtrip
 # --- backend tests: small networks of their own (tests/backend/make_networks.py) ---
 set(BACKEND_TEST_NETWORKS ${PROJECT_BINARY_DIR}/backend_test_networks)
 add_custom_command(
-  OUTPUT ${BACKEND_TEST_NETWORKS}/two_inputs.onnx
+  OUTPUT ${BACKEND_TEST_NETWORKS}/two_inputs.onnx ${BACKEND_TEST_NETWORKS}/cast_int32.onnx
+         ${BACKEND_TEST_NETWORKS}/cast_uint8.onnx
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/backend/make_networks.py
           ${BACKEND_TEST_NETWORKS}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backend/make_networks.py

@@ -3,7 +3,10 @@ as the only argument.
 
 two_inputs.onnx: inputs "b" and "a" (float, [1, 1, H, W], H and W free),
 outputs "output2" = 3 * b and "output1" = 2 * a. Since inputs are taken in
-ascending name order, the first tensor given to a prediction is "a"."""
+ascending name order, the first tensor given to a prediction is "a".
+
+cast_int32.onnx and cast_uint8.onnx: input "x" (float, [1, 1, H, W]), output
+"y", x cast to int32 or to uint8."""
 import os
 import sys
 
@@ -35,10 +38,25 @@ def two_inputs():
     return model
 
 
+def cast(to):
+    graph = helper.make_graph(
+        [helper.make_node("Cast", ["x"], ["y"], to=to)],
+        "cast",
+        [helper.make_tensor_value_info("x", TensorProto.FLOAT, [1, 1, "h", "w"])],
+        [helper.make_tensor_value_info("y", to, [1, 1, "h", "w"])],
+    )
+    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
+    model.ir_version = 6
+    onnx.checker.check_model(model)
+    return model
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     onnx.save(two_inputs(), os.path.join(out, "two_inputs.onnx"))
+    onnx.save(cast(TensorProto.INT32), os.path.join(out, "cast_int32.onnx"))
+    onnx.save(cast(TensorProto.UINT8), os.path.join(out, "cast_uint8.onnx"))
 
 
 if __name__ == "__main__":

@@ -22,6 +22,10 @@ std::string two_inputs_path() {
   return std::string(BREVANT_BINARY_DIR) + "/backend_test_networks/two_inputs.onnx";
 }
 
+std::string own_network(const std::string& name) {
+  return std::string(BREVANT_BINARY_DIR) + "/backend_test_networks/" + name;
+}
+
 std::unique_ptr<backend::MnnNetwork> two_inputs(const backend::Option& option = {}) {
   auto net = std::make_unique<backend::MnnNetwork>();
   net->Init("", two_inputs_path(), 7, option);
@@ -106,6 +110,16 @@ TEST(MnnNetwork, InputsAndOutputsInNameOrderBehindEarlierEntries) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(30.0f, outputs[2].GetDataPtr<float>()[i]);
 }
 
+TEST(MnnNetwork, IntegerOutputsComeBackAsInt32) {
+  backend::MnnNetwork net;
+  net.Init("", own_network("cast_int32.onnx"), 0);
+  const auto [outputs, shapes] = predict(net, {filled({1, 1, 1, 2}, 3.0f)});
+  ASSERT_EQ(1u, outputs.size());
+  EXPECT_EQ((std::vector<int>{1, 1, 1, 2}), shapes[0]);
+  ASSERT_EQ(backend::kInt32, outputs[0].GetDataType());
+  EXPECT_EQ(3, outputs[0].GetDataPtr<int>()[1]);
+}
+
 TEST(MnnNetwork, InputShapesAreRestoredOnlyWithOneShapePerInput) {
   backend::Option option;
   option.input_shapes = {{1, 1, 4, 4}, {1, 1, 5, 5}};
@@ -158,6 +172,21 @@ TEST(MnnNetworkDeath, FatalReports) {
       two_inputs()->Predict(std::map<std::string, backend::Tensor>{}, {}, {}, outputs, shapes),
       ::testing::ExitedWithCode(1),
       "Now, input with dictionary only work for torch and onnxruntime");
+  EXPECT_EXIT(
+      {
+        backend::MnnNetwork net;
+        net.Init("", own_network("cast_uint8.onnx"), 0);
+        predict(net, {filled({1, 1, 1, 1}, 1.0f)});
+      },
+      ::testing::ExitedWithCode(1), "Unsupported output data type, only float32 and int32");
+  EXPECT_EXIT(
+      {
+        const auto net = two_inputs();
+        net->interpreter()->releaseModel();  // no new session can be made from here on
+        net->ReleaseSession();
+        net->CreateSession();
+      },
+      ::testing::ExitedWithCode(1), "The runtime refused to create a session");
   const char not_a_model[] = "definitely not a network";
   EXPECT_EXIT(backend::MnnNetwork().Init(nullptr, 0, not_a_model, sizeof(not_a_model), 0),
               ::testing::ExitedWithCode(1), "could not build a network from the model");
