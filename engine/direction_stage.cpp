@@ -1,12 +1,44 @@
 // Orientation and language stage.
+#include <string>
+#include <vector>
+
+#include "backend/base_network.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
+#include "engine/stage_input.h"
 
 namespace ClassifierEngineV2 {
+namespace {
 
-int Engine::RunDirection(const cv::Mat& /*image*/, ClassifierOutput& /*record*/) {
+constexpr int kQuarterTurns = 4;
+constexpr int kLanguages = 3;
+constexpr int kChinese = 0;
+constexpr int kEnglish = 1;
+constexpr double kLanguageThreshold = 0.4;
+
+}  // namespace
+
+int Engine::RunDirection(const cv::Mat& image, ClassifierOutput& record) {
   if (directionNet == nullptr) return kNoDirectionNetwork;
-  return 0;
+  const int side = target_side(configBlocks, "dir_target_size", 512, 1024, 512);
+  const std::vector<backend::Tensor> inputs{square_network_input(image, side, record)};
+
+  std::vector<backend::Tensor> outputs;
+  std::vector<std::vector<int>> shapes;
+  directionNet->Predict(inputs, {"output1", "output2"}, {false, false}, outputs, shapes);
+  if (outputs.size() != 2 || shapes.size() != 2) return kDirectionOutputs;
+  const float* turns = output_scores(outputs[0], shapes[0], kQuarterTurns);
+  const float* languages = output_scores(outputs[1], shapes[1], kLanguages);
+  if (turns == nullptr || languages == nullptr) return kDirectionShapes;
+
+  record.direction = rank_scores(turns, kQuarterTurns).front().first * 90;
+
+  const auto language = rank_scores(languages, kLanguages).front();
+  record.langScore = language.second;
+  const bool confident = static_cast<double>(language.second) > kLanguageThreshold;
+  record.isChinese = confident && language.first == kChinese;
+  record.isEnglish = confident && language.first == kEnglish;
+  return kSuccess;
 }
 
 }  // namespace ClassifierEngineV2

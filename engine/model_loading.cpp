@@ -1,12 +1,102 @@
 // Loading the model package into the engine.
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "backend/base_network.h"
+#include "backend/sysinfo.h"
+#include "engine/config_reader.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
+#include "model_cipher.h"
+#include "wrap/thalvox.h"
+
+#ifndef BREVANT_PASSPHRASE
+#error "BREVANT_PASSPHRASE must be set by the build"
+#endif
 
 namespace ClassifierEngineV2 {
+namespace {
 
-int Engine::InitModels(const std::string& /*path*/) {
-  // The package reader is not wired in yet: no package can be read.
-  return kPackageUnreadable;
+constexpr const char* kConfigMember = "config.yaml";
+constexpr const char* kDetectionMember = "detection.mnn";
+constexpr const char* kClassificationMember = "classification.mnn";
+constexpr const char* kMainLabelsMember = "main_label.charset";
+constexpr const char* kCopyLabelsMember = "copy_label.charset";
+constexpr const char* kDirectionMember = "direction.mnn";
+constexpr const char* kDetectionBlock = "detection";
+
+using Buffers = std::map<std::string, const void*>;
+using Sizes = std::map<std::string, unsigned int>;
+
+// A network from one member's bytes, with the engine's settings: normal
+// modes, low precision where the device has half-precision arithmetic.
+backend::BaseNetwork* build_network(const std::vector<unsigned char>& model, int threads) {
+  backend::BaseNetworkBuilder builder;
+  builder.option_.num_threads = threads;
+  if (backend::BaseSysInfo().is_support_armfp16()) builder.option_.precision_mode = "low";
+  return builder.BuildNetwork(nullptr, 0, model.data(), static_cast<int>(model.size()), 0);
+}
+
+}  // namespace
+
+int Engine::InitModels(const std::string& path) {
+  // Everything read from the package lives only until loading ends; the
+  // networks and the detection model keep their own copies.
+  model_cipher::PackageFiles files;
+  if (model_cipher::decrypt(path, BREVANT_PASSPHRASE, files) != 0) return kPackageUnreadable;
+
+  Buffers buffers;
+  Sizes sizes;
+  for (const auto& [name, bytes] : files) {
+    buffers[name] = bytes.data();
+    sizes[name] = static_cast<unsigned int>(bytes.size());
+  }
+
+  const auto config = files.find(kConfigMember);
+  if (config == files.end()) return kNoConfig;
+  {
+    std::istringstream text(std::string(config->second.begin(), config->second.end()));
+    parse_yaml(text, configBlocks);
+  }
+
+  if (files.count(kDetectionMember) == 0) return kNoDetectionNet;
+
+  // The detection model sees every member but the configuration ones, and
+  // the engine's detection block as its own config.yaml.
+  Buffers det_buffers;
+  Sizes det_sizes;
+  for (const auto& [name, data] : buffers) {
+    if (name.find("config") != std::string::npos) continue;
+    det_buffers[name] = data;
+    det_sizes[name] = sizes[name];
+  }
+  const std::string& det_config = configBlocks[kDetectionBlock];
+  det_buffers[kConfigMember] = det_config.data();
+  det_sizes[kConfigMember] = static_cast<unsigned int>(det_config.size());
+
+  setenv("QTOCR_POWER_LOW", "1", 1);
+  detectionModel = new Thalvox::Model(det_buffers, det_sizes, 0);
+
+  const auto classification = files.find(kClassificationMember);
+  if (classification == files.end()) return kNoClassificationNet;
+  classificationNet = build_network(classification->second, 2);
+
+  const auto main_labels = files.find(kMainLabelsMember);
+  if (main_labels == files.end()) return kNoClassList;
+  mainLabels = read_class_list(main_labels->second);
+  numMainLabels = static_cast<int32_t>(mainLabels.size());
+
+  const auto copy_labels = files.find(kCopyLabelsMember);
+  if (copy_labels == files.end()) return kNoClassList;
+  copyLabels = read_class_list(copy_labels->second);
+  numCopyLabels = static_cast<int32_t>(copyLabels.size());
+
+  const auto direction = files.find(kDirectionMember);
+  if (direction == files.end()) return kNoDirectionNet;
+  directionNet = build_network(direction->second, 1);
+  return kSuccess;
 }
 
 }  // namespace ClassifierEngineV2
