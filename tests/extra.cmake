@@ -21,3 +21,12 @@ if(TARGET test_backend)
   endif()
 endif()
 # --- end of backend tests block ---
+# ---- generated test networks (tools/test_networks.cmake) ----
+if(TARGET test_networks)
+  foreach(exe test_platform test_backend test_engine test_detection test_jni)
+    if(TARGET ${exe})
+      add_dependencies(${exe} test_networks)
+    endif()
+  endforeach()
+endif()
+# ---- end generated test networks ----
