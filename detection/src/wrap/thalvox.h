@@ -2,6 +2,7 @@
 // the per-call settings, the output records and the detection entry.
 #pragma once
 
+#include <istream>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 namespace Thalvox {
 
 class ObjectDetector;
+class Polygon;
 
 // One detection as the caller receives it.
 struct OutputItem {
@@ -52,14 +54,31 @@ struct RuntimeConfig {
 // copies of what it needs, so the caller may free the members afterwards.
 class Model {
  public:
+  // Member name to first byte, and member name to byte count.
   Model(const std::map<std::string, const void*>& data,
         const std::map<std::string, unsigned int>& sizes, int network_arg);
+  // Member name to file path; each file is read whole.
+  Model(const std::map<std::string, std::string>& paths, int network_arg);
+  // An enciphered model package, opened with the build's passphrase.
+  Model(const std::string& package_path, int network_arg);
   ~Model();
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
   // Replaces list with the class names in class-index order.
   void GetIndexList(std::vector<std::string>& list) const;
+  // Sets map's entry of every attribute_map key; other entries stay.
+  void GetAttributeMap(std::map<std::string, std::vector<std::string>>& map) const;
+
+  // Reads the detection configuration: base_name and the known keys.
+  void ParseYAML(std::istream& stream);
+  // The plain-text configuration form; it carries nothing we read.
+  void ParseConfig(std::istream& stream);
+  // Every line up to "\n" is one entry, untrimmed.
+  std::vector<std::string> ParseIndex(std::istream& stream) const;
+  void CreateDetector(const void* description, unsigned int description_length, const void* weights,
+                      unsigned int weights_length, const void* charset, unsigned int charset_length,
+                      int network_arg);
 
   ObjectDetector* detector = nullptr;
   std::string base_name;
@@ -68,11 +87,35 @@ class Model {
   std::vector<std::string> attribute_names;
   std::map<std::string, std::vector<std::string>> attribute_map;
   int network_arg = 0;
+
+ private:
+  void Construct(const std::map<std::string, const void*>& data,
+                 const std::map<std::string, unsigned int>& sizes);
 };
 
 // Runs the model on a 3-channel 8-bit BGR image; items receives one entry per
 // detected box and the elapsed milliseconds are added to times.total_ms.
 void Detect(const Model& model, const RuntimeConfig& runtime, const cv::Mat& image,
             std::vector<OutputItem>& items, TimeCosts& times);
+// Batch form: batch prediction yields nothing, so only the time is added.
+void Detect(const Model& model, const RuntimeConfig& runtime, const std::vector<cv::Mat>& images,
+            std::vector<std::vector<OutputItem>>& item_lists, TimeCosts& times);
+
+// items gets one entry per polygon; entries already there are reused.
+void PolygonToOutputItem(const std::vector<Polygon>& polygons, std::vector<OutputItem>& items,
+                         const Model& model);
+
+// Debug hooks: they draw nothing.
+void Display(const cv::Mat& image, const std::vector<OutputItem>& items);
+void DisplayOutputItem(const cv::Mat& image, const std::vector<OutputItem>& items,
+                       const std::string& title, const std::string& mode);
+void DisplayPolygons(const cv::Mat& image, const std::vector<Polygon>& polygons,
+                     const std::string& title, const std::string& mode);
+cv::Mat Draw(const cv::Mat& image, const std::vector<OutputItem>& items, const std::string& name);
+cv::Mat DrawOutputItem(const cv::Mat& image, const std::vector<OutputItem>& items,
+                       const std::string& name);
+cv::Mat DrawPolygons(const cv::Mat& image, const std::vector<Polygon>& polygons);
+// 85 colours (B, G, R, 0): red, yellow, blue, green, then 81 from a fixed seed.
+std::vector<cv::Scalar> Colors();
 
 }  // namespace Thalvox
