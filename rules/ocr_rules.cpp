@@ -1,5 +1,7 @@
 #include "rules/ocr_rules.h"
 
+#include <string.h>
+
 #include <cstddef>
 #include <string_view>
 
@@ -44,17 +46,31 @@ TopClasses readTopClasses(const ClassifierOutput& record,
   return top;
 }
 
+// Byte search. On long texts the C library's memmem skips ahead far faster
+// than a first-byte scan, which stops every 3 bytes on CJK text (its lead
+// bytes repeat); on short texts its setup costs more than it saves.
+bool contains(std::string_view text, std::string_view key) {
+  if (text.size() < 256) return text.find(key) != std::string_view::npos;
+  if (key.empty()) return true;
+  return memmem(text.data(), text.size(), key.data(), key.size()) != nullptr;
+}
+
 // The page as the rules read it.
 struct Page {
   std::string_view text;
   TopClasses top;
   ClassifierOutput& record;
 
-  bool has(KeywordView keys) const { return hasSubstr(text, keys); }
+  bool has(KeywordView keys) const {
+    for (std::string_view k : keys) {
+      if (contains(text, k)) return true;
+    }
+    return false;
+  }
   // Entries of keys that occur in the text, each entry counted once.
   int count(KeywordView keys) const {
     int n = 0;
-    for (std::string_view k : keys) n += text.find(k) != std::string_view::npos ? 1 : 0;
+    for (std::string_view k : keys) n += contains(text, k) ? 1 : 0;
     return n;
   }
   // Double-precision thresholds compare score1 widened to double.

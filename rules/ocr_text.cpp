@@ -1,6 +1,9 @@
 #include "rules/ocr_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "rules/ocr_lists.h"
@@ -9,7 +12,39 @@ namespace ClassifierEngineV2 {
 
 namespace {
 
-// First bytes of the extra marks: every other character is passed at once.
+// Every mark is at most three bytes; packed big-endian into an integer with
+// its length in the top byte, marks compare as integers.
+constexpr uint32_t pack(std::string_view c) {
+  uint32_t v = static_cast<uint32_t>(c.size()) << 24;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    v |= static_cast<uint32_t>(static_cast<unsigned char>(c[i])) << (8 * (2 - i));
+  }
+  return v;
+}
+
+constexpr std::size_t kMarkCount = std::size(kExtraPunctuations);
+
+constexpr std::array<uint32_t, kMarkCount> sortedMarks() {
+  std::array<uint32_t, kMarkCount> a{};
+  for (std::size_t i = 0; i < kMarkCount; ++i) {
+    uint32_t v = pack(kExtraPunctuations[i]);
+    std::size_t j = i;
+    for (; j > 0 && a[j - 1] > v; --j) a[j] = a[j - 1];
+    a[j] = v;
+  }
+  return a;
+}
+constexpr std::array<uint32_t, kMarkCount> kSortedMarks = sortedMarks();
+
+constexpr bool marksFitThreeBytes() {
+  for (std::string_view m : kExtraPunctuations) {
+    if (m.empty() || m.size() > 3) return false;
+  }
+  return true;
+}
+static_assert(marksFitThreeBytes(), "marks are packed into three bytes");
+
+// First bytes of the marks: every other character (all of CJK) passes at once.
 constexpr std::array<bool, 256> markLeadBytes() {
   std::array<bool, 256> lead{};
   for (std::string_view m : kExtraPunctuations) lead[static_cast<unsigned char>(m[0])] = true;
@@ -20,11 +55,8 @@ constexpr std::array<bool, 256> kMarkLead = markLeadBytes();
 }  // namespace
 
 bool isExtraMark(std::string_view c) {
-  if (c.empty() || !kMarkLead[static_cast<unsigned char>(c[0])]) return false;
-  for (std::string_view m : kExtraPunctuations) {
-    if (c == m) return true;
-  }
-  return false;
+  if (c.empty() || c.size() > 3 || !kMarkLead[static_cast<unsigned char>(c[0])]) return false;
+  return std::binary_search(kSortedMarks.begin(), kSortedMarks.end(), pack(c));
 }
 
 bool isChineseCharacter(std::string_view c) {
