@@ -401,3 +401,33 @@ TEST(OcrRules, NotANumberScore) {
   EXPECT_EQ(r.tagID, kUnchanged);
   EXPECT_FLOAT_EQ(r.tagScore, kIncomingScore);
 }
+
+// Long pages take another search path; keywords are found anywhere in them,
+// also across the lead bytes that repeat in CJK text.
+TEST(OcrRules, LongText) {
+  std::string filler;
+  while (filler.size() < 600) filler += "货款逾期违约金详见附件";
+  runCases({
+      {"keyword at the end",
+       top({{"身份证", 0.5f}}),
+       filler + "居民",
+       0,
+       {6, "身份证", 0.7f, false}},
+      {"keyword at the start",
+       top({{"身份证", 0.5f}}),
+       "居民" + filler,
+       0,
+       {6, "身份证", 0.7f, false}},
+      {"no keyword", top({{"身份证", 0.5f}}), filler, 0, {-1, "unknown", kIncomingScore, true}},
+      {"three contract keywords spread out",
+       top({{"合同", 0.5f}}),
+       "甲方" + filler + "乙方" + filler + "协议",
+       0,
+       {0, "合同", 0.7f, false}},
+      {"two are not enough",
+       top({{"合同", 0.5f}}),
+       "甲方" + filler + "乙方" + filler,
+       0,
+       {-1, "unknown", kIncomingScore, false}},
+  });
+}
