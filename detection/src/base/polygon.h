@@ -50,6 +50,16 @@ class Polygon {
   void transcribe(const std::vector<std::string>& codec);
   std::string concat_text() const;
 
+  // Greedy suppression over a list in priority order: each kept box removes
+  // the later boxes it overlaps by more than threshold (IoU, or intersection
+  // over the later box's area). Returns the kept boxes in list order.
+  static std::vector<Polygon> poly_suppress(const std::vector<Polygon>& polygons, bool use_iou,
+                                            float threshold, const std::string& class_mode);
+  // Locality-aware merging of quads: each base absorbs the later quads whose
+  // IoU with it reaches threshold into a score- and edge-weighted average.
+  static std::vector<Polygon> poly_averaging(const std::vector<Polygon>& polygons, float threshold,
+                                             const std::string& class_mode);
+
   std::vector<cv::Point2f> points;
   float score = 0.0f;
   int label_id = 0;

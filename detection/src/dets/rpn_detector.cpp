@@ -1,0 +1,102 @@
+#include "dets/rpn_detector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "base/check.h"
+
+namespace Thalvox {
+
+namespace {
+
+int64_t element_count(const std::vector<int>& shape) {
+  int64_t n = 1;
+  for (int d : shape) n *= d;
+  return n;
+}
+
+}  // namespace
+
+void RPNDetector::Predict(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out) {
+  const auto* rpn = dynamic_cast<const RPNParam*>(param.get());
+  THALVOX_CHECK(rpn != nullptr);
+
+  std::vector<backend::Tensor> outputs;
+  std::vector<std::vector<int>> shapes;
+  Run(input, {"output1"}, outputs, shapes);
+  THALVOX_CHECK(!outputs.empty() && shapes[0].size() == 4);
+  const float* values = outputs[0].GetDataPtr<float>();
+  const int feature_nn = shapes[0][3];
+  THALVOX_CHECK_AT(feature_nn > 0, "src/dets/rpn_detector", 24);
+  const int classes = shapes[0][1];
+  const int cells = shapes[0][2];
+  THALVOX_CHECK(shapes[0][0] >= 1 && classes >= 0 && cells >= 0);
+  THALVOX_CHECK(element_count(shapes[0]) <= outputs[0].GetElementCount());
+
+  // Further outputs: one vector per cell (rank 3) or per class and cell.
+  struct FeatureSource {
+    const float* values;
+    int depth;
+    bool per_cell;
+  };
+  std::vector<FeatureSource> sources;
+  for (size_t j = 1; j < outputs.size(); ++j) {
+    const std::vector<int>& shape = shapes[j];
+    THALVOX_CHECK(!shape.empty() && shape.back() >= 0);
+    const bool per_cell = shape.size() == 3;
+    const int64_t rows = per_cell ? static_cast<int64_t>(cells)
+                                  : static_cast<int64_t>(classes) * static_cast<int64_t>(cells);
+    THALVOX_CHECK(rows * shape.back() <= outputs[j].GetElementCount());
+    sources.push_back({outputs[j].GetDataPtr<float>(), shape.back(), per_cell});
+  }
+
+  const float max_x = static_cast<float>(size.width) - 1.0f;
+  const float max_y = static_cast<float>(size.height) - 1.0f;
+  out.clear();
+  for (int k = 0; k < classes; ++k) {
+    for (int m = 0; m < cells; ++m) {
+      const float* cell = values + (static_cast<int64_t>(k) * cells + m) * feature_nn;
+      float score = cell[feature_nn - 1];
+      if (score > 1.0f) score = 1.0f;
+      if (rpn->det_thresh > score) continue;
+
+      std::vector<float> coords(cell, cell + feature_nn - 1);
+      for (size_t i = 0; i < coords.size(); ++i) {
+        float& v = coords[i];
+        v = std::min(v, i % 2 == 0 ? max_x : max_y);
+        if (v <= 0.0f) v = 0.0f;
+      }
+      std::vector<std::vector<float>> features;
+      for (const FeatureSource& src : sources) {
+        const int64_t row = src.per_cell ? m : static_cast<int64_t>(k) * cells + m;
+        const float* begin = src.values + row * src.depth;
+        features.emplace_back(begin, begin + src.depth);
+      }
+
+      Polygon polygon(coords, score, k);
+      polygon.attributes.assign(features.size(), {0, 0.0f});
+      polygon.features = std::move(features);
+      polygon.quad_reorder_geometric();
+
+      if (rpn->topk >= 2) {
+        std::vector<std::pair<int, float>> ranked(static_cast<size_t>(classes));
+        for (int c = 0; c < classes; ++c) {
+          ranked[c] = {c,
+                       values[(static_cast<int64_t>(c) * cells + m) * feature_nn + feature_nn - 1]};
+        }
+        // Highest first, NaN last, so the order is strict for every input.
+        std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+          if (std::isnan(b.second)) return !std::isnan(a.second);
+          if (std::isnan(a.second)) return false;
+          return a.second > b.second;
+        });
+        ranked.resize(std::min<size_t>(static_cast<size_t>(rpn->topk), ranked.size()));
+        polygon.candidates = std::move(ranked);
+      }
+      out.push_back(std::move(polygon));
+    }
+  }
+}
+
+}  // namespace Thalvox

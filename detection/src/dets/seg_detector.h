@@ -1,0 +1,28 @@
+// Segmentation: copies every channel of the network outputs into one heat
+// map each; tall pages cut into strips are run strip by strip and their maps
+// stitched back into one map per channel.
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "base/tensor.h"
+#include "dets/base_detector.h"
+
+namespace Thalvox {
+
+class SEGDetector : public BaseDetector {
+ public:
+  // Dispatches on method_name; size is not read. heatmaps is replaced.
+  void Predict(backend::Tensor& input, cv::Size size, std::vector<Tensor>& heatmaps);
+  // One map per channel of the first output.
+  void PredictSingleHeatmap(backend::Tensor& input, cv::Size size, std::vector<Tensor>& heatmaps);
+  // One map per channel of every output, in output-name order.
+  void PredictMultipleHeatmaps(backend::Tensor& input, cv::Size size,
+                               std::vector<Tensor>& heatmaps);
+  // Strips as pre-processing cuts them; appends one stitched map per channel.
+  void Predict(std::vector<backend::Tensor>& strips, cv::Size size, std::vector<Tensor>& heatmaps);
+};
+
+}  // namespace Thalvox
