@@ -1,3 +1,8 @@
+// GCC's sanitizer builds warn, wrongly, inside std::regex's own headers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "rules/ocr_text.h"
 
 #include <gtest/gtest.h>
