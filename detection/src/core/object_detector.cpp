@@ -1,0 +1,132 @@
+// The prediction of one detection: pre-processing, the network stage of the
+// configured family, post-processing, then transcription of every box.
+#include "core/object_detector.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "base/check.h"
+#include "base/polygon.h"
+#include "base/tensor.h"
+#include "dets/rpn_detector.h"
+#include "dets/seg_detector.h"
+#include "post/base_postproc.h"
+#include "prep/base_preproc.h"
+
+namespace Thalvox {
+
+namespace {
+
+constexpr const char* kNetworkStrideKey = "network_stride";
+
+bool contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A float product truncated toward zero; saturates where a plain conversion
+// would be undefined.
+int truncate_to_int(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0f) return 2147483647;
+  if (value <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+// Lends the segmentation stage's network to the regression stage and takes
+// it back on every way out.
+class NetworkLoan {
+ public:
+  NetworkLoan(SEGDetector& owner, RPNDetector& borrower) : borrower_(borrower) {
+    borrower_.network = owner.network;
+  }
+  ~NetworkLoan() { borrower_.network = nullptr; }
+  NetworkLoan(const NetworkLoan&) = delete;
+  NetworkLoan& operator=(const NetworkLoan&) = delete;
+
+ private:
+  RPNDetector& borrower_;
+};
+
+}  // namespace
+
+ObjectDetector::ObjectDetector(backend::BaseNetwork* network)
+    : preprocessor_(std::make_unique<BasePreprocessor>()),
+      seg_detector_(std::make_unique<SEGDetector>()),
+      rpn_detector_(std::make_unique<RPNDetector>()),
+      postprocessor_(std::make_unique<BasePostprocessor>()) {
+  seg_detector_->Init(network);
+}
+
+ObjectDetector::~ObjectDetector() = default;
+
+void ObjectDetector::InitCodec(const std::vector<std::string>& list) {
+  if (&list != &codec_) codec_ = list;
+}
+
+void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygons) {
+  preprocessor_->LoadConfig(param_);
+  seg_detector_->LoadConfig(param_);
+  rpn_detector_->LoadConfig(param_);
+  postprocessor_->LoadConfig(param_);
+
+  const std::string& method = param_ ? param_->method_name : unsupported_method_;
+  if (param_ && contains(method, "east")) {
+    backend::Tensor tensor(backend::kFloat32, {1}, "cpu");
+    preprocessor_->Preprocess(image, tensor);
+    const float s = param_->scale_used;
+    const cv::Size size(truncate_to_int(static_cast<float>(image.cols) * s),
+                        truncate_to_int(static_cast<float>(image.rows) * s));
+    std::vector<Polygon> raw;
+    {
+      const NetworkLoan loan(*seg_detector_, *rpn_detector_);
+      rpn_detector_->Predict(tensor, size, raw);
+    }
+    postprocessor_->Postprocess(raw, polygons);
+  } else if (param_ && (contains(method, "tcbp") || contains(method, "craft") ||
+                        contains(method, "mts3") || contains(method, "tbe"))) {
+    std::vector<Tensor> heat_maps;
+    int input_side = 0;
+    int map_side = 0;
+    if (param_->split) {
+      std::vector<backend::Tensor> strips;
+      preprocessor_->Preprocess(image, strips);
+      THALVOX_CHECK(!strips.empty());
+      seg_detector_->Predict(strips, cv::Size(), heat_maps);
+      THALVOX_CHECK(!heat_maps.empty());
+      const std::vector<int> shape = strips[0].GetTensorShape();
+      THALVOX_CHECK(shape.size() == 4);
+      input_side = shape[3];
+      map_side = heat_maps[0].w;
+    } else {
+      backend::Tensor tensor(backend::kFloat32, {1}, "cpu");
+      preprocessor_->Preprocess(image, tensor);
+      seg_detector_->Predict(tensor, cv::Size(), heat_maps);
+      THALVOX_CHECK(!heat_maps.empty());
+      const std::vector<int> shape = tensor.GetTensorShape();
+      THALVOX_CHECK(shape.size() == 4);
+      input_side = shape[2];
+      map_side = heat_maps[0].h;
+    }
+    THALVOX_CHECK(map_side > 0);
+    // Input pixels per heat-map pixel, read by post-processing in this call.
+    float ratio = static_cast<float>(input_side / map_side);
+    param_->extras[kNetworkStrideKey] = &ratio;
+    postprocessor_->Postprocess(heat_maps, polygons);
+    // The address dies with this call; leave none behind.
+    param_->extras.erase(kNetworkStrideKey);
+  } else {
+    std::printf("Algo NOT Supported: %s\n", method.c_str());
+    std::fflush(stdout);
+  }
+  Transcribe(polygons);
+}
+
+void ObjectDetector::Predict(const std::vector<cv::Mat>& /*images*/,
+                             std::vector<std::vector<Polygon>>& /*lists*/) {}
+
+void ObjectDetector::Transcribe(std::vector<Polygon>& polygons) const {
+  for (Polygon& polygon : polygons) polygon.transcribe(codec_);
+}
+
+}  // namespace Thalvox
