@@ -53,22 +53,20 @@ def colour_marker():
 
 
 def regression_stub():
-    # Corners (10, 20), (110, 20), (110, 60), (10, 60) and score 0.9; the
-    # input only feeds a zero-weighted term so the output has fixed values.
-    cell = np.array([10, 20, 110, 20, 110, 60, 10, 60, 0.9], dtype=np.float32).reshape(1, 1, 1, 9)
+    # Corners (10, 20), (110, 20), (110, 60), (10, 60) and score 0.9: a
+    # zero-weighted convolution of the page's maximum leaves only its bias.
+    cell = np.array([10, 20, 110, 20, 110, 60, 10, 60, 0.9], dtype=np.float32)
+    weights = np.zeros((9, 3, 1, 1), dtype=np.float32)
     graph = helper.make_graph(
         [
-            helper.make_node("ReduceMax", ["x"], ["peak"], keepdims=1),
-            helper.make_node("Mul", ["peak", "zero"], ["nothing"]),
-            helper.make_node("Add", ["nothing", "cell"], ["output1"]),
+            helper.make_node("GlobalMaxPool", ["x"], ["peak"]),
+            helper.make_node("Conv", ["peak", "w", "b"], ["cell"], kernel_shape=[1, 1]),
+            helper.make_node("Transpose", ["cell"], ["output1"], perm=[0, 2, 3, 1]),
         ],
         "regression_stub",
         [helper.make_tensor_value_info("x", TensorProto.FLOAT, [1, 3, "h", "w"])],
         [helper.make_tensor_value_info("output1", TensorProto.FLOAT, [1, 1, 1, 9])],
-        [
-            numpy_helper.from_array(np.array([0.0], dtype=np.float32), "zero"),
-            numpy_helper.from_array(cell, "cell"),
-        ],
+        [numpy_helper.from_array(weights, "w"), numpy_helper.from_array(cell, "b")],
     )
     model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
     model.ir_version = 6
