@@ -1,6 +1,7 @@
 #include "zinfer/onnx_graph.h"
 
 #include <set>
+#include <utility>
 
 namespace Zinfer {
 namespace {
@@ -11,8 +12,28 @@ constexpr uint32_t kGraphInitializer = 5;
 constexpr uint32_t kGraphInput = 11;
 constexpr uint32_t kGraphOutput = 12;
 constexpr uint32_t kGraphSparseInitializer = 15;
+constexpr uint32_t kGraphNode = 1;
+constexpr uint32_t kNodeInput = 1;
+constexpr uint32_t kNodeOutput = 2;
+constexpr uint32_t kNodeAttribute = 5;
+constexpr uint32_t kAttributeTensor = 5;
+constexpr uint32_t kAttributeGraph = 6;
+constexpr uint32_t kAttributeTensors = 10;
+constexpr uint32_t kAttributeGraphs = 11;
+constexpr uint32_t kAttributeSparseTensor = 22;
+constexpr uint32_t kAttributeSparseTensors = 23;
+constexpr uint32_t kTensorDims = 1;
+constexpr uint32_t kTensorDataType = 2;
+constexpr uint32_t kTensorFloatData = 4;
+constexpr uint32_t kTensorInt32Data = 5;
+constexpr uint32_t kTensorStringData = 6;
+constexpr uint32_t kTensorInt64Data = 7;
 constexpr uint32_t kTensorName = 8;
-constexpr uint32_t kSparseValues = 1;
+constexpr uint32_t kTensorRawData = 9;
+constexpr uint32_t kTensorDoubleData = 10;
+constexpr uint32_t kTensorUint64Data = 11;
+constexpr uint32_t kTensorDataLocation = 14;
+constexpr int kMaxGraphDepth = 8;
 constexpr uint32_t kValueName = 1;
 constexpr uint32_t kValueType = 2;
 constexpr uint32_t kTypeTensor = 1;
@@ -154,7 +175,210 @@ bool read_value(const unsigned char* p, size_t n, OnnxValue* v) {
   return !r.bad();
 }
 
+// Bytes per element of the ONNX data types; 0 for types whose size is not
+// fixed (strings) or unknown.
+size_t element_bytes(uint64_t type) {
+  switch (type) {
+    case 2:
+    case 3:
+    case 9:  // uint8, int8, bool
+      return 1;
+    case 4:
+    case 5:
+    case 10:
+    case 16:  // uint16, int16, float16, bfloat16
+      return 2;
+    case 1:
+    case 6:
+    case 12:  // float, int32, uint32
+      return 4;
+    case 7:
+    case 11:
+    case 13:
+    case 14:  // int64, double, uint64, complex64
+      return 8;
+    case 15:  // complex128
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+size_t varint_count(const unsigned char* p, size_t n) {
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if ((p[i] & 0x80) == 0) ++count;
+  }
+  return count;
+}
+
+// A constant tensor must hold exactly as many elements as its dimensions
+// say: OpenCV copies by the dimensions and would read past a shorter
+// buffer. Tensors stored outside the model are refused too.
+bool check_tensor(const unsigned char* p, size_t n) {
+  Reader r(p, n);
+  Field f;
+  uint64_t type = 0;
+  uint64_t count = 1;
+  bool raw = false;
+  uint64_t raw_size = 0;
+  uint64_t values = 0;       // elements in the typed fields, counted in their units
+  uint64_t value_units = 1;  // typed-field entries per element (2 for complex)
+  constexpr uint64_t kMaxCount = uint64_t{1} << 40;
+  while (r.next(&f)) {
+    switch (f.number) {
+      case kTensorDims:
+        if (f.wire == kVarint) {
+          const int64_t d = static_cast<int64_t>(f.value);
+          if (d < 0 || (d != 0 && count > kMaxCount / static_cast<uint64_t>(d))) return false;
+          count *= static_cast<uint64_t>(d);
+        } else if (f.wire == kBytes) {
+          // Packed dimensions: a run of varints.
+          const unsigned char* q = f.data;
+          const unsigned char* end = f.data + f.size;
+          while (q < end) {
+            uint64_t d = 0;
+            int shift = 0;
+            while (q < end && (*q & 0x80) != 0 && shift < 63) {
+              d |= static_cast<uint64_t>(*q++ & 0x7f) << shift;
+              shift += 7;
+            }
+            if (q == end) return false;
+            d |= static_cast<uint64_t>(*q++ & 0x7f) << shift;
+            const int64_t sd = static_cast<int64_t>(d);
+            if (sd < 0 || (sd != 0 && count > kMaxCount / d)) return false;
+            count *= d;
+          }
+        }
+        break;
+      case kTensorDataType:
+        if (f.wire == kVarint) type = f.value;
+        break;
+      case kTensorRawData:
+        if (f.wire == kBytes) {
+          raw = true;
+          raw_size = f.size;
+        }
+        break;
+      case kTensorFloatData:
+        values += f.wire == kBytes ? f.size / 4 : 1;
+        break;
+      case kTensorDoubleData:
+      case kTensorInt64Data:
+      case kTensorUint64Data:
+      case kTensorInt32Data:
+        if (f.wire == kBytes) {
+          values += f.number == kTensorDoubleData ? f.size / 8 : varint_count(f.data, f.size);
+        } else {
+          ++values;
+        }
+        break;
+      case kTensorStringData:
+        ++values;
+        break;
+      case kTensorDataLocation:
+        if (f.wire == kVarint && f.value != 0) return false;
+        break;
+      default:
+        break;
+    }
+  }
+  if (r.bad()) return false;
+  if (type == 8) return raw ? false : values == count;  // strings
+  const size_t bytes = element_bytes(type);
+  if (bytes == 0) return false;
+  if (raw) return raw_size == count * bytes;
+  if (type == 14 || type == 15) value_units = 2;
+  return values == count * value_units;
+}
+
+bool check_graph(const unsigned char* p, size_t n, int depth);
+
+// Constant tensors and subgraphs held in a node's attributes.
+bool check_node(const unsigned char* p, size_t n, int depth) {
+  Reader r(p, n);
+  Field f;
+  while (r.next(&f)) {
+    if (f.number != kNodeAttribute || f.wire != kBytes) continue;
+    Reader a(f.data, f.size);
+    Field g;
+    while (a.next(&g)) {
+      if (g.wire != kBytes) continue;
+      if ((g.number == kAttributeTensor || g.number == kAttributeTensors) &&
+          !check_tensor(g.data, g.size)) {
+        return false;
+      }
+      if ((g.number == kAttributeGraph || g.number == kAttributeGraphs) &&
+          !check_graph(g.data, g.size, depth + 1)) {
+        return false;
+      }
+      if (g.number == kAttributeSparseTensor || g.number == kAttributeSparseTensors) return false;
+    }
+    if (a.bad()) return false;
+  }
+  return !r.bad();
+}
+
+bool check_graph(const unsigned char* p, size_t n, int depth) {
+  if (depth > kMaxGraphDepth) return false;
+  Reader r(p, n);
+  Field f;
+  while (r.next(&f)) {
+    if (f.wire != kBytes) continue;
+    if (f.number == kGraphInitializer && !check_tensor(f.data, f.size)) return false;
+    if (f.number == kGraphNode && !check_node(f.data, f.size, depth)) return false;
+    // Sparse constants are not read by OpenCV's importer.
+    if (f.number == kGraphSparseInitializer) return false;
+  }
+  return !r.bad();
+}
+
+// Every node input must be a graph input, a constant or the output of an
+// earlier node, and every graph output must be made: OpenCV's importer
+// dereferences what it finds missing.
+bool check_references(const unsigned char* p, size_t n) {
+  std::set<std::string> known;
+  std::vector<std::pair<const unsigned char*, size_t>> nodes;
+  std::vector<std::string> outputs;
+  Reader r(p, n);
+  Field f;
+  while (r.next(&f)) {
+    if (f.wire != kBytes) continue;
+    std::string name;
+    if (f.number == kGraphInitializer) {
+      if (!read_name(f.data, f.size, kTensorName, &name)) return false;
+      known.insert(name);
+    } else if (f.number == kGraphInput) {
+      if (!read_name(f.data, f.size, kValueName, &name)) return false;
+      known.insert(name);
+    } else if (f.number == kGraphOutput) {
+      if (!read_name(f.data, f.size, kValueName, &name)) return false;
+      outputs.push_back(name);
+    } else if (f.number == kGraphNode) {
+      nodes.emplace_back(f.data, f.size);
+    }
+  }
+  if (r.bad()) return false;
+  for (const auto& node : nodes) {
+    Reader nr(node.first, node.second);
+    Field g;
+    std::vector<std::string> made;
+    while (nr.next(&g)) {
+      if (g.wire != kBytes) continue;
+      if (g.number == kNodeInput && g.size != 0 && known.count(text(g)) == 0) return false;
+      if (g.number == kNodeOutput && g.size != 0) made.push_back(text(g));
+    }
+    if (nr.bad()) return false;
+    known.insert(made.begin(), made.end());
+  }
+  for (const std::string& name : outputs) {
+    if (known.count(name) == 0) return false;
+  }
+  return true;
+}
+
 bool read_graph(const unsigned char* p, size_t n, OnnxGraph* graph) {
+  if (!check_graph(p, n, 0) || !check_references(p, n)) return false;
   std::set<std::string> initializers;
   std::vector<OnnxValue> inputs;
   Reader r(p, n);
@@ -165,16 +389,6 @@ bool read_graph(const unsigned char* p, size_t n, OnnxGraph* graph) {
       std::string name;
       if (!read_name(f.data, f.size, kTensorName, &name)) return false;
       initializers.insert(name);
-    } else if (f.number == kGraphSparseInitializer) {
-      Reader s(f.data, f.size);
-      Field g;
-      while (s.next(&g)) {
-        if (g.number != kSparseValues || g.wire != kBytes) continue;
-        std::string name;
-        if (!read_name(g.data, g.size, kTensorName, &name)) return false;
-        initializers.insert(name);
-      }
-      if (s.bad()) return false;
     } else if (f.number == kGraphInput || f.number == kGraphOutput) {
       OnnxValue v;
       if (!read_value(f.data, f.size, &v) || v.name.empty()) return false;
