@@ -50,8 +50,10 @@ endif()
 # ---- engine model package: the generated networks, a config.yaml and class lists ----
 # Members in ${ENGINE_PACKAGE_DIR}; packed into engine_package.pkg for the
 # engine, JVM and benchmark tests, and into demo/model.pkg for the example
-# client. The detection network's channels 0, 1, 2 (red, green, blue marks)
-# are the classes table, handwritten and title.
+# client. The orientation and classification networks come from
+# tools/gen_test_networks.py; the detection network (engine/make_mark_detector.py)
+# takes the detector's own input scale, and its channels 0, 1, 2 (red,
+# green, blue marks) are the classes table, handwritten and title.
 set(ENGINE_PACKAGE_TEXTS ${PROJECT_BINARY_DIR}/engine_package_texts)
 set(ENGINE_PACKAGE_DIR ${PROJECT_BINARY_DIR}/engine_package)
 set(ENGINE_PACKAGE ${PROJECT_BINARY_DIR}/engine_package.pkg)
@@ -74,6 +76,13 @@ file(CONFIGURE OUTPUT ${ENGINE_PACKAGE_TEXTS}/det_classes.txt CONTENT
 "table\nhandwritten\ntitle\nformula\n")
 if(TARGET test_networks AND TARGET brevant_package)
   set(nets ${PROJECT_BINARY_DIR}/test_networks)
+  set(mark_detector ${PROJECT_BINARY_DIR}/engine_package_nets/mark_detector.onnx)
+  add_custom_command(
+    OUTPUT ${mark_detector}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/engine/make_mark_detector.py
+            ${PROJECT_BINARY_DIR}/engine_package_nets
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/engine/make_mark_detector.py
+    COMMENT "Writing the engine test detection network")
   add_custom_command(
     OUTPUT ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${ENGINE_PACKAGE_DIR}
@@ -81,11 +90,11 @@ if(TARGET test_networks AND TARGET brevant_package)
     COMMAND ${CMAKE_COMMAND} -E copy ${nets}/direction.onnx ${ENGINE_PACKAGE_DIR}/direction.mnn
     COMMAND ${CMAKE_COMMAND} -E copy ${nets}/classification.onnx
             ${ENGINE_PACKAGE_DIR}/classification.mnn
-    COMMAND ${CMAKE_COMMAND} -E copy ${nets}/detection.onnx ${ENGINE_PACKAGE_DIR}/detection.mnn
+    COMMAND ${CMAKE_COMMAND} -E copy ${mark_detector} ${ENGINE_PACKAGE_DIR}/detection.mnn
     COMMAND $<TARGET_FILE:brevant_package> pack ${ENGINE_PACKAGE_DIR} ${ENGINE_PACKAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/demo
     COMMAND ${CMAKE_COMMAND} -E copy ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE}
-    DEPENDS ${PROJECT_BINARY_DIR}/test_networks/.stamp brevant_package
+    DEPENDS ${PROJECT_BINARY_DIR}/test_networks/.stamp ${mark_detector} brevant_package
             ${ENGINE_PACKAGE_TEXTS}/config.yaml ${ENGINE_PACKAGE_TEXTS}/main_label.charset
             ${ENGINE_PACKAGE_TEXTS}/copy_label.charset ${ENGINE_PACKAGE_TEXTS}/det_classes.txt
     COMMENT "Packing the engine test model package")
