@@ -59,7 +59,8 @@ class MnnNetwork : public BaseNetwork {
   // Owned here so that sessions created later still find it.
   Zinfer::BackendConfig backend_config_;
   Option option_;
-  bool reserved_flag_ = false;
+  // Part of the adapter's layout; nothing reads it.
+  [[maybe_unused]] bool reserved_flag_ = false;
 };
 
 }  // namespace backend
