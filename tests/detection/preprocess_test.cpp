@@ -67,13 +67,13 @@ TEST(PreprocessTest, ResizeFactorByStrategy) {
        2000,
        1000,
        std::sqrt(static_cast<float>(1280.0 * 1280.0) / 2000000.0f),
-       {1024, 1280}},
+       {1024, 1920}},
       {"force_area overrides the strategy",
        forced,
        2000,
        1000,
        std::sqrt(static_cast<float>(1280.0 * 1280.0) / 2000000.0f),
-       {1024, 1280}},
+       {1024, 1920}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
