@@ -38,7 +38,7 @@ add_custom_command(
           ${DETECTION_MODEL_NETWORKS}
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_detection_model_networks.py
   COMMENT "Writing the detection model test networks")
-add_custom_target(detection_model_networks
+add_custom_target(detection_model_networks ALL
   DEPENDS ${DETECTION_MODEL_NETWORKS}/colour_marker.onnx ${DETECTION_MODEL_NETWORKS}/regression_stub.onnx)
 if(TARGET test_detection)
   add_dependencies(test_detection detection_model_networks)
