@@ -82,8 +82,9 @@ int nv21ToBgr(const unsigned char* bytes, std::size_t length, int width, int hei
   if (bytes == nullptr || width <= 0 || height <= 0 || width % 2 != 0 || height % 2 != 0) {
     return kBadFrame;
   }
-  const int64_t needed = static_cast<int64_t>(width) * height * 3 / 2;
-  if (static_cast<uint64_t>(needed) > length) return kBadFrame;
+  // Unsigned: sides near INT_MAX would overflow a signed 64-bit product.
+  const uint64_t needed = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3 / 2;
+  if (needed > length) return kBadFrame;
   // Even height: height / 2 * 3 is (height * 3) / 2 without overflow.
   const cv::Mat yuv(height / 2 * 3, width, CV_8UC1, const_cast<unsigned char*>(bytes));
   cv::cvtColor(yuv, image, cv::COLOR_YUV2BGR_NV21);

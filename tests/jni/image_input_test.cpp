@@ -109,8 +109,9 @@ TEST(Nv21Test, RefusesFramesThatDoNotFit) {
     std::size_t length;
     int w, h;
   };
-  for (const Case& c : {Case{11, 4, 2}, Case{64, 3, 2}, Case{64, 4, 3}, Case{64, 0, 2},
-                        Case{64, 4, -2}, Case{64, -4, -2}, Case{64, 1 << 30, 1 << 30}}) {
+  for (const Case& c :
+       {Case{11, 4, 2}, Case{64, 3, 2}, Case{64, 4, 3}, Case{64, 0, 2}, Case{64, 4, -2},
+        Case{64, -4, -2}, Case{64, 1 << 30, 1 << 30}, Case{64, 2147483646, 2147483646}}) {
     EXPECT_EQ(nv21ToBgr(frame.data(), c.length, c.w, c.h, img), kBadFrame)
         << c.length << " " << c.w << "x" << c.h;
   }
