@@ -55,8 +55,14 @@ inline backend::Tensor square_network_input(const cv::Mat& image, int side,
   record.imgWidth = image.cols;
   const float scale =
       static_cast<float>(static_cast<double>(side) / std::max(image.rows, image.cols));
+  // OpenCV derives the size from the factor; a side that would shrink to
+  // nothing keeps one pixel instead of making the resize refuse the page.
+  cv::Size thin;
+  const int width = cvRound(image.cols * static_cast<double>(scale));
+  const int height = cvRound(image.rows * static_cast<double>(scale));
+  if (width < 1 || height < 1) thin = cv::Size(std::max(width, 1), std::max(height, 1));
   cv::Mat resized;
-  cv::resize(image, resized, cv::Size(), scale, scale, cv::INTER_LINEAR);
+  cv::resize(image, resized, thin, scale, scale, cv::INTER_LINEAR);
   const int top = (side - resized.rows) / 2;
   const int left = (side - resized.cols) / 2;
   cv::Mat square;

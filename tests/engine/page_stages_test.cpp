@@ -101,6 +101,7 @@ TEST_F(PageStagesTest, InputIsTheScaledPageCentredOnGrey) {
       {1000, 500, 0, 128, 512, 256},  // scaled down, borders left and right
       {300, 200, 0, 85, 512, 341},    // enlarged by 512 / 300: 85 left, 86 right
       {200, 400, 128, 0, 256, 512},   // wide page: borders above and below
+      {2000, 1, 0, 255, 512, 1},      // a side scaled to nothing keeps one pixel
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
