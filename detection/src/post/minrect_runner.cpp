@@ -155,7 +155,9 @@ void MinrectRunner::RunMinRectFromSingleHeatmap(std::vector<Tensor>& tensors_in,
   if (!tensors_in.empty()) THALVOX_CHECK(!fg_thresh.empty() && !bg_thresh.empty());
   for (Tensor& t : tensors_in) {
     const cv::Mat heat = heat_of(t);
-    fg_candidate.push_back(mask_above(heat, fg_thresh[0]));
+    // The rectangle finder reads the foreground list only for its length:
+    // its masks are left empty rather than computed for nothing.
+    fg_candidate.emplace_back();
     bg_candidate.push_back(mask_above(heat, bg_thresh[0]));
     score_map.push_back(heat);
   }
