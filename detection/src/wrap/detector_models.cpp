@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
-#include <string_view>
 
 #include "backend/base_network.h"
 #include "base/check.h"
 #include "core/object_detector.h"
-#include "wrap/config_keys.h"
+#include "wrap/config_reader.h"
 #include "wrap/network_option.h"
-#include "wrap/string_utils.h"
 #include "wrap/thalvox.h"
 
 namespace Thalvox {
@@ -97,25 +95,7 @@ void Model::GetAttributeMap(std::map<std::string, std::vector<std::string>>& map
   for (const auto& entry : attribute_map) map[entry.first] = entry.second;
 }
 
-void Model::ParseYAML(std::istream& stream) {
-  std::map<std::string, std::string> read;
-  std::string line;
-  while (std::getline(stream, line)) {
-    string_replace(line, " ", "");
-    string_replace(line, "\n", "");
-    const std::vector<std::string> pieces = string_split(line, ':');
-    if (pieces.empty()) continue;
-    if (pieces.size() == 1) {
-      base_name = pieces[0];
-    } else {
-      read[pieces[0]] = pieces[1];
-    }
-  }
-  for (const std::string_view key : kConfigKeys) {
-    const auto entry = read.find(std::string(key));
-    if (entry != read.end()) config[entry->first] = entry->second;
-  }
-}
+void Model::ParseYAML(std::istream& stream) { ReadDetectionConfig(stream, base_name, config); }
 
 void Model::ParseConfig(std::istream& /*stream*/) {}
 
