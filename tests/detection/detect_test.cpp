@@ -14,6 +14,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "base/polygon.h"
+#include "core/object_detector.h"
 #include "wrap/thalvox.h"
 
 namespace Thalvox {
@@ -190,6 +191,24 @@ TEST(DetectTest, BatchFormLeavesTheListsAlone) {
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(lists[0].size(), 2u);
   EXPECT_GE(times.total_ms, 5.0f);
+}
+
+TEST(ObjectDetectorTest, TranscribesThePolygonsAlreadyInTheList) {
+  ObjectDetector detector(nullptr);
+  detector.InitCodec({"<blank>", "a", "b"});
+  detector.InitConfig({{"DEVICE", "cpu"},
+                       {"DET_METHOD", "abcnet"},
+                       {"DET_THRESH", "0.5"},
+                       {"DET_INSIZE", "640"},
+                       {"BACKEND", ""}});
+  std::vector<Polygon> polygons(2);
+  polygons[0].indexes = {1, 1, 0, 2, 7};  // repeats collapse, unknown indexes drop
+  testing::internal::CaptureStdout();
+  detector.Predict(Page(cv::Size(64, 64), {}), polygons);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Algo NOT Supported: abcnet\n");
+  ASSERT_EQ(polygons.size(), 2u);
+  EXPECT_EQ(polygons[0].texts, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(polygons[1].texts.empty());
 }
 
 TEST(OutputItemTest, PolygonConversion) {
