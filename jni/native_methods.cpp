@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
@@ -155,9 +156,17 @@ JNIEXPORT jstring JNICALL Java_com_zorvik_nativelib_BrevantV2_GetVLMTitle(JNIEnv
     std::string answer = "unknown";
     if (path != nullptr) {
       std::string line;
-      if (readFirstLine(readJavaString(env, path, std::string()), line)) answer = line;
+      if (readFirstLine(readJavaString(env, path, std::string()), line)) answer = std::move(line);
     }
-    return newJavaString(env, answer);
+    jstring s = newJavaString(env, answer);
+    if (s == nullptr) {
+      // A line too long for the Java heap: answer as for an unreadable file
+      // rather than hand the caller an OutOfMemoryError.
+      env->ExceptionClear();
+      s = newJavaString(env, "unknown");
+      if (s == nullptr) env->ExceptionClear();
+    }
+    return s;
   });
 }
 
