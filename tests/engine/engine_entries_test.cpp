@@ -73,6 +73,7 @@ TEST(EngineTest, TitleUnknownKeepsTheRecordTitle) {
   record.timeCost = 2.0f;
   EXPECT_EQ(engine.Classify(record, "unknown", 0.0f), 0);
   EXPECT_EQ(record.title, "劳动合同");
+  EXPECT_TRUE(record.needVLM);  // the title driver still ran
   EXPECT_GE(record.timeCost, 2.0f);
 }
 
