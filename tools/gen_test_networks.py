@@ -46,6 +46,13 @@ naming.onnx: names in an order other than byte order, for the runtime layer.
   also listed as a graph input, so it is not an input. Outputs, as declared:
       "z" = 2 * b,  "Y" = B + a,  "k" = a as int32 (truncated toward zero).
   In byte order the inputs are B, a, b and the outputs Y, k, z.
+
+refused_*.onnx: well-formed files that no interpreter may be built from,
+  because OpenCV's importer would read out of bounds or crash on them:
+  refused_constant.onnx (a constant with fewer elements than its
+  dimensions), refused_reference.onnx (a convolution whose weights nothing
+  makes),
+  refused_unused_input.onnx (an input that no node reads).
 """
 import os
 import sys
@@ -188,6 +195,31 @@ def naming():
     return model
 
 
+def refused():
+    """The models of refused_*.onnx, by file name (not passed to the checker)."""
+    def plane(name):
+        return helper.make_tensor_value_info(name, TensorProto.FLOAT, [1, 1, "h", "w"])
+
+    def model(nodes, inputs, inits):
+        graph = helper.make_graph(nodes, "refused", inputs, [plane("y")], inits)
+        m = helper.make_model(graph, opset_imports=[helper.make_opsetid("", OPSET)])
+        m.ir_version = IR_VERSION
+        return m
+
+    short = const("k", [2.0, 3.0])
+    del short.dims[:]
+    short.dims.extend([1, 59])
+    return {
+        "refused_constant.onnx": model([helper.make_node("Mul", ["x", "k"], ["y"])], [plane("x")],
+                                       [short]),
+        "refused_reference.onnx": model(
+            [helper.make_node("Conv", ["x", "nowhere"], ["y"], kernel_shape=[1, 1])], [plane("x")],
+            []),
+        "refused_unused_input.onnx": model([helper.make_node("Relu", ["x"], ["y"])],
+                                           [plane("q"), plane("x")], []),
+    }
+
+
 def main(argv):
     if len(argv) < 2:
         sys.stderr.write(__doc__)
@@ -205,6 +237,8 @@ def main(argv):
     save(detection(DETECTION_COLOURS_BGR, DETECTION_TAU, 2), "detection.onnx")
     save(detection(DETECTION_COLOURS_BGR, DETECTION_TAU, 1), "detection_s1.onnx")
     save(naming(), "naming.onnx")
+    for name, model in refused().items():
+        save(model, name)
 
     rest = argv[2:]
     while rest:

@@ -338,6 +338,9 @@ bool check_graph(const unsigned char* p, size_t n, int depth) {
 // dereferences what it finds missing.
 bool check_references(const unsigned char* p, size_t n) {
   std::set<std::string> known;
+  std::set<std::string> constants;
+  std::set<std::string> consumed;
+  std::vector<std::string> inputs;
   std::vector<std::pair<const unsigned char*, size_t>> nodes;
   std::vector<std::string> outputs;
   Reader r(p, n);
@@ -348,9 +351,11 @@ bool check_references(const unsigned char* p, size_t n) {
     if (f.number == kGraphInitializer) {
       if (!read_name(f.data, f.size, kTensorName, &name)) return false;
       known.insert(name);
+      constants.insert(name);
     } else if (f.number == kGraphInput) {
       if (!read_name(f.data, f.size, kValueName, &name)) return false;
       known.insert(name);
+      inputs.push_back(name);
     } else if (f.number == kGraphOutput) {
       if (!read_name(f.data, f.size, kValueName, &name)) return false;
       outputs.push_back(name);
@@ -365,7 +370,10 @@ bool check_references(const unsigned char* p, size_t n) {
     std::vector<std::string> made;
     while (nr.next(&g)) {
       if (g.wire != kBytes) continue;
-      if (g.number == kNodeInput && g.size != 0 && known.count(text(g)) == 0) return false;
+      if (g.number == kNodeInput && g.size != 0) {
+        if (known.count(text(g)) == 0) return false;
+        consumed.insert(text(g));
+      }
       if (g.number == kNodeOutput && g.size != 0) made.push_back(text(g));
     }
     if (nr.bad()) return false;
@@ -373,6 +381,10 @@ bool check_references(const unsigned char* p, size_t n) {
   }
   for (const std::string& name : outputs) {
     if (known.count(name) == 0) return false;
+  }
+  // An input that no node reads crashes OpenCV when the net is run.
+  for (const std::string& name : inputs) {
+    if (constants.count(name) == 0 && consumed.count(name) == 0) return false;
   }
   return true;
 }

@@ -112,6 +112,14 @@ TEST(ZinferInterpreter, RefusesBytesThatAreNoModel) {
         << bytes.size();
   }
   EXPECT_EQ(nullptr, Zinfer::Interpreter::createFromBuffer(nullptr, 10));
+
+  // Models that OpenCV's importer would read out of bounds or crash on.
+  for (const char* name :
+       {"refused_constant.onnx", "refused_reference.onnx", "refused_unused_input.onnx"}) {
+    const std::vector<char> bytes = read_network(name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(nullptr, Zinfer::Interpreter::createFromBuffer(bytes.data(), bytes.size())) << name;
+  }
 }
 
 TEST(ZinferInterpreter, DirectionScoresFollowTheMeanColourAtTwoSizesInARow) {
