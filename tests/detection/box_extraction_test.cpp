@@ -223,6 +223,23 @@ TEST(BoxExtractionTest, RotatedPagesAreTurnedBackOnce) {
   ExpectExtent(square[0], {2, 5, 9, 24});
 }
 
+TEST(BoxExtractionTest, BoxesReachingPastTheMapAreScoredOnTheClampedPart) {
+  // A tilted bar cut by the left edge: its rectangle pokes out of the map.
+  cv::Mat heat = cv::Mat::zeros(40, 80, CV_32FC1);
+  const cv::RotatedRect bar({10, 20}, {60, 10}, 20);
+  cv::Point2f p[4];
+  bar.points(p);
+  std::vector<cv::Point> poly;
+  for (const cv::Point2f& q : p) poly.emplace_back(cvRound(q.x), cvRound(q.y));
+  cv::fillConvexPoly(heat, poly, cv::Scalar(0.8));
+  std::vector<Tensor> maps{Tensor(heat)};
+  std::vector<Polygon> out;
+  Runner("tcbp").Run(maps, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_LT(ExtentOf(out[0]).x0, 0.0f);
+  EXPECT_FLOAT_EQ(out[0].score, 0.8f);
+}
+
 TEST(BoxExtractionTest, BoxesAreAppendedAfterExistingOnes) {
   std::vector<Tensor> maps{Map(20, 30, {{2, 2, 20, 10, 0.9f}})};
   std::vector<Polygon> out{Polygon(std::vector<float>{0, 0, 1, 0, 1, 1, 0, 1}, 0.1f, 7)};
