@@ -187,11 +187,16 @@ int Interpreter::runSession(Session* session) const {
       const Tensor& t = *entry.second;
       std::vector<int> dims = t.shape();
       if (dims.empty()) dims.push_back(1);
-      cv::Mat blob(static_cast<int>(dims.size()), dims.data(), CV_32F);
-      Tensor as_float(dims, halide_type_t(halide_type_float, 32));
-      if (!as_float.copyFromHostTensor(&t)) return kComputeError;
-      if (as_float.size() != 0) std::memcpy(blob.data, as_float.buffer(), as_float.size());
-      session->net.setInput(blob, entry.first);
+      const int rank = static_cast<int>(dims.size());
+      if (t.getType() == halide_type_t(halide_type_float, 32)) {
+        // setInput copies, so the tensor's own buffer can be lent to it.
+        session->net.setInput(cv::Mat(rank, dims.data(), CV_32F, t.buffer()), entry.first);
+      } else {
+        Tensor as_float(t.shape(), halide_type_t(halide_type_float, 32));
+        if (!as_float.copyFromHostTensor(&t)) return kComputeError;
+        session->net.setInput(cv::Mat(rank, dims.data(), CV_32F, as_float.buffer()).clone(),
+                              entry.first);
+      }
     }
     std::vector<cv::String> names;
     for (const auto& entry : session->outputs) names.push_back(entry.first);
