@@ -1,17 +1,20 @@
 // Arbitrary bytes as OCR lines, with an arbitrary ranking (filler and
 // out-of-range indices, any score), through the OCR-text driver: no crash, no
-// hang, counts that agree with the separate cleaning steps, and only the tags
-// the rules can write.
+// hang, counts that agree with the separate cleaning steps, a cleaning that
+// agrees with the two regular expressions and the mark list it stands for, and
+// only the tags the rules can write.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "rules/drivers.h"
 #include "rules/ocr_text.h"
+#include "rules/text_utils.h"
 
 namespace {
 
@@ -20,6 +23,22 @@ const std::vector<std::string> kNames = {
     "驾驶证", "行驶证", "社保卡",   "房产证",     "户口本",   "毕业证",   "学位证", "学生证",
     "结婚证", "离婚证", "名片",     "四六级证书", "其他",     "其他证书",
 };
+
+// The cleaning as its definition states it: "\d+" and the punctuation class
+// deleted by std::regex, then the characters that are no extra mark.
+std::string referenceCleaning(const std::string& text) {
+  static const std::regex digits("\\d+");
+  static const std::regex punctuation("[ ,./;'(){}+-=`<>?:\"|_~!@#$%^&*]");
+  const std::string stripped =
+      std::regex_replace(std::regex_replace(text, digits, ""), punctuation, "");
+  std::vector<std::string> chars;
+  ClassifierEngineV2::split_utf8_string(stripped, chars);
+  std::string cleaned;
+  for (const std::string& c : chars) {
+    if (!ClassifierEngineV2::isExtraPunctuations(c)) cleaned += c;
+  }
+  return cleaned;
+}
 
 bool possibleTag(int id) {
   return id == -1 || id == 99 ||
@@ -61,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       cleaned.size() > joined.size()) {
     std::abort();
   }
+  // std::regex recurses per character; keep its input short.
+  if (joined.size() <= 1024 && cleaned != referenceCleaning(joined)) std::abort();
   if (!possibleTag(r.tagID) || (r.tagID == -1) != (r.tagName == "unknown")) std::abort();
   return 0;
 }
