@@ -67,6 +67,9 @@ TEST(OcrText, Cleaning) {
       // cut short at the end.
       {"stray continuation byte hides a mark", "\xA0，", "\xA0\xEF\xBC\x8C", 0, 0},
       {"a cut-short lead byte stays", "a\xE4\xB8", "a\xE4\xB8", 0, 1},
+      // A Chinese lead byte takes the two letters (a, b) after it: one three-byte
+      // character that is neither Chinese (no continuation bytes) nor English.
+      {"a lead byte before letters", "\xE4\x61\x62", "\xE4\x61\x62", 0, 0},
       {"only removed text", "123 ,.【】", "", 0, 0},
       {"empty", "", "", 0, 0},
   };
