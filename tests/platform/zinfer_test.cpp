@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zinfer/Interpreter.hpp"
@@ -57,7 +58,7 @@ struct RunResult {
 
 // Feeds the inputs in name order, runs and reads every output in name order.
 RunResult run(Zinfer::Interpreter& net, Zinfer::Session* session,
-        const std::vector<const Zinfer::Tensor*>& inputs) {
+              const std::vector<const Zinfer::Tensor*>& inputs) {
   RunResult r;
   size_t i = 0;
   for (const auto& e : net.getSessionInputAll(session)) {
@@ -164,9 +165,6 @@ TEST(ZinferInterpreter, ClassificationOutputsHaveTheClassCounts) {
     Zinfer::Session* session = net->createSession(cpu_config(&backend));
     ASSERT_NE(nullptr, session);
     const float b = 0.25f, g = 0.5f, r = -0.75f;
-    const auto input = uniform(256, b, g, r);
-    const RunResult result = run(*net, session, {input.get()});
-    ASSERT_EQ((std::vector<std::vector<int>>{{1, c.main}, {1, c.copy}}), result.shapes);
     std::vector<float> main_scores, copy_scores;
     for (int i = 0; i < c.main; ++i) {
       const float t = -1.0f + (2.0f * i + 1) / c.main;
@@ -176,41 +174,56 @@ TEST(ZinferInterpreter, ClassificationOutputsHaveTheClassCounts) {
       const float u = -1.0f + (2.0f * k + 1) / c.copy;
       copy_scores.push_back(2 * u * r - u * u + g);
     }
-    expect_near(main_scores, result.values[0]);
-    expect_near(copy_scores, result.values[1]);
+    for (int side : {256, 640}) {
+      const auto input = uniform(side, b, g, r);
+      const RunResult result = run(*net, session, {input.get()});
+      ASSERT_EQ((std::vector<std::vector<int>>{{1, c.main}, {1, c.copy}}), result.shapes);
+      expect_near(main_scores, result.values[0]);
+      expect_near(copy_scores, result.values[1]);
+    }
   }
 }
 
 TEST(ZinferInterpreter, DetectionMapsMarkPixelsOfTheirColour) {
-  InterpreterPtr net = load("detection.onnx");
-  ASSERT_NE(nullptr, net);
-  Zinfer::BackendConfig backend;
-  Zinfer::Session* session = net->createSession(cpu_config(&backend));
-  ASSERT_NE(nullptr, session);
   const auto unit = [](int v) { return (v - 128) / 128.0f; };
-  for (int side : {16, 32}) {
-    SCOPED_TRACE(side);
-    // Grey page, a red (B, G, R = 0, 0, 255) block at rows and columns 4 to 7.
-    auto input = uniform(side, 0, 0, 0);
-    float* p = input->host<float>();
-    const int plane = side * side;
-    for (int y = 4; y < 8; ++y) {
-      for (int x = 4; x < 8; ++x) {
-        p[y * side + x] = unit(0);
-        p[plane + y * side + x] = unit(0);
-        p[2 * plane + y * side + x] = unit(255);
+  for (const auto& [file, stride] : {std::pair<const char*, int>{"detection.onnx", 2},
+                                     std::pair<const char*, int>{"detection_s1.onnx", 1}}) {
+    SCOPED_TRACE(file);
+    InterpreterPtr net = load(file);
+    ASSERT_NE(nullptr, net);
+    Zinfer::BackendConfig backend;
+    Zinfer::Session* session = net->createSession(cpu_config(&backend));
+    ASSERT_NE(nullptr, session);
+    for (int side : {16, 32}) {
+      SCOPED_TRACE(side);
+      // Grey page, a red (B, G, R = 0, 0, 255) block at rows and columns 4
+      // to 7, a green pixel at (12, 12).
+      auto input = uniform(side, 0, 0, 0);
+      float* p = input->host<float>();
+      const int plane = side * side;
+      for (int y = 4; y < 8; ++y) {
+        for (int x = 4; x < 8; ++x) {
+          p[y * side + x] = unit(0);
+          p[plane + y * side + x] = unit(0);
+          p[2 * plane + y * side + x] = unit(255);
+        }
       }
-    }
-    const RunResult result = run(*net, session, {input.get()});
-    ASSERT_EQ((std::vector<std::vector<int>>{{1, 3, side / 2, side / 2}}), result.shapes);
-    const std::vector<float>& maps = result.values[0];
-    const int half = side / 2;
-    for (int c = 0; c < 3; ++c) {
-      for (int y = 0; y < half; ++y) {
-        for (int x = 0; x < half; ++x) {
-          const bool inside = c == 0 && y >= 2 && y < 4 && x >= 2 && x < 4;
-          EXPECT_NEAR(inside ? 1.0f : 0.0f, maps[(c * half + y) * half + x], 1e-5)
-              << c << " " << y << " " << x;
+      p[12 * side + 12] = unit(0);
+      p[plane + 12 * side + 12] = unit(255);
+      p[2 * plane + 12 * side + 12] = unit(0);
+      const RunResult result = run(*net, session, {input.get()});
+      const int m = side / stride;
+      ASSERT_EQ((std::vector<std::vector<int>>{{1, 3, m, m}}), result.shapes);
+      const std::vector<float>& maps = result.values[0];
+      for (int c = 0; c < 3; ++c) {
+        for (int y = 0; y < m; ++y) {
+          for (int x = 0; x < m; ++x) {
+            const int py = y * stride, px = x * stride;
+            float expected = 0.0f;
+            if (c == 0 && py >= 4 && py < 8 && px >= 4 && px < 8) expected = 1.0f;
+            if (c == 1 && py == 12 && px == 12) expected = 1.0f / (stride * stride);
+            EXPECT_NEAR(expected, maps[(c * m + y) * m + x], 1e-5) << c << " " << y << " " << x;
+          }
         }
       }
     }
