@@ -168,6 +168,8 @@ Tensor::Tensor(const std::vector<cv::Mat>& images, const std::string&) {
           "CV_8UC4 cv::Mat.\n");
     }
     if (m.dims > 2) BACKEND_FATAL("Tensor takes only two-dimensional images.\n");
+  }
+  for (const cv::Mat& m : images) {
     if (m.rows != first.rows || m.cols != first.cols) {
       BACKEND_FATAL("Image height and width must be same in a batch!\n");
     }
