@@ -160,25 +160,45 @@ TEST(MnnNetwork, InitAgainReplacesTheModel) {
 
 using MnnNetworkDeath = ::testing::Test;
 
+// The three log lines of a fatal report: source and line, the message, an
+// empty line. `message` is a regular expression of the message's line.
+std::string report(const char* source, int line, const std::string& message) {
+  return "I/BackendJNI: ===BACKEND=== \\[ERROR\\] backend/src/backend/" + std::string(source) +
+         ", " + std::to_string(line) + ": \nI/BackendJNI: " + message + "I/BackendJNI: \n";
+}
+
 TEST(MnnNetworkDeath, FatalReports) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Tensors outputs;
   Shapes shapes;
-  EXPECT_EXIT(predict(*two_inputs(), {}), ::testing::ExitedWithCode(1), "empty input");
+  EXPECT_EXIT(predict(*two_inputs(), {}), ::testing::ExitedWithCode(1),
+              report("mnn/mnn_network", 425, "empty input\n"));
   const backend::Tensor one = filled({1, 1, 1, 1}, 0);
   EXPECT_EXIT(predict(*two_inputs(), {one, one, one}), ::testing::ExitedWithCode(1),
-              "Number of input dismatch the session inputs, 3 Vs\\. 2\\.");
+              report("mnn/mnn_network", 433,
+                     "Number of input dismatch the session inputs, 3 Vs\\. 2\\.\n"));
   EXPECT_EXIT(
       two_inputs()->Predict(std::map<std::string, backend::Tensor>{}, {}, {}, outputs, shapes),
       ::testing::ExitedWithCode(1),
-      "Now, input with dictionary only work for torch and onnxruntime");
+      report("mnn/mnn_network", 495,
+             "Now, input with dictionary only work for torch and onnxruntime\n"));
   EXPECT_EXIT(
       {
         backend::MnnNetwork net;
         net.Init("", own_network("cast_uint8.onnx"), 0);
         predict(net, {filled({1, 1, 1, 1}, 1.0f)});
       },
-      ::testing::ExitedWithCode(1), "Unsupported output data type, only float32 and int32");
+      ::testing::ExitedWithCode(1),
+      report("mnn/mnn_network", 473, "Unsupported output data type, only float32 and int32\n"));
+  EXPECT_EXIT(
+      {
+        const auto net = two_inputs();
+        // The runtime no longer knows the session the network holds.
+        net->interpreter()->releaseSession(net->session());
+        net->ReleaseSession();
+      },
+      ::testing::ExitedWithCode(1),
+      report("mnn/mnn_network", 325, "Release MNN session failed\\.\n"));
   EXPECT_EXIT(
       {
         const auto net = two_inputs();
@@ -197,11 +217,12 @@ TEST(MnnNetworkDeath, FatalReports) {
 TEST(MnnNetworkDeath, ReadBinFileRefusals) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(backend::read_bin_file(""), ::testing::ExitedWithCode(1),
-              "open file failed\\. empty path: \\.");
+              report("base_network", 166, "open file failed\\. empty path: \\.\n"));
   EXPECT_EXIT(backend::read_bin_file("/nonexistent/model.mnn"), ::testing::ExitedWithCode(1),
-              "open file failed: /nonexistent/model\\.mnn");
-  EXPECT_EXIT(backend::read_bin_file(BREVANT_FIXTURES_DIR), ::testing::ExitedWithCode(1),
-              "open file failed: ");
+              report("base_network", 171, "open file failed: /nonexistent/model\\.mnn\n"));
+  EXPECT_EXIT(
+      backend::read_bin_file(BREVANT_FIXTURES_DIR), ::testing::ExitedWithCode(1),
+      report("base_network", 171, "open file failed: " + std::string(BREVANT_FIXTURES_DIR) + "\n"));
 }
 
 TEST(ReadBinFile, ReadsTheWholeFile) {

@@ -8,6 +8,15 @@
 #include "backend/mnn/mnn_network.h"
 
 namespace backend {
+namespace {
+
+// Reports name this source and fixed lines, so that log readers can match
+// them across builds.
+constexpr const char* kSource = "backend/src/backend/base_network";
+constexpr int kEmptyPathLine = 166;
+constexpr int kOpenFailedLine = 171;
+
+}  // namespace
 
 BaseNetworkBuilder::Creator BaseNetworkBuilder::custom_creator_ = nullptr;
 
@@ -52,14 +61,14 @@ BaseNetwork* BaseNetworkBuilder::BuildNetwork(const std::string& desc_path,
 
 std::vector<char> read_bin_file(const std::string& path) {
   if (path.empty()) {
-    BACKEND_FATAL("open file failed. empty path: " + path + ".\n");
+    fatal_report(kSource, kEmptyPathLine, "open file failed. empty path: " + path + ".\n");
   }
   // A directory opens too, but its end position is no length.
   std::error_code ec;
   std::ifstream in;
   if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary | std::ios::ate);
   const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (length < 0) BACKEND_FATAL("open file failed: " + path + "\n");
+  if (length < 0) fatal_report(kSource, kOpenFailedLine, "open file failed: " + path + "\n");
   std::vector<char> bytes(static_cast<size_t>(length), 0);
   in.seekg(0, std::ios::beg);
   in.read(bytes.data(), length);

@@ -11,6 +11,15 @@
 namespace backend {
 namespace {
 
+// Reports name this source and fixed lines, so that log readers can match
+// them across builds.
+constexpr const char* kSource = "backend/src/backend/mnn/mnn_network";
+constexpr int kReleaseFailedLine = 325;
+constexpr int kEmptyInputLine = 425;
+constexpr int kInputCountLine = 433;
+constexpr int kOutputTypeLine = 473;
+constexpr int kInputMapLine = 495;
+
 // "high" and "low" select modes 1 and 2, every other text mode 0.
 int mode_of(const std::string& text) {
   if (text == "high") return 1;
@@ -107,14 +116,15 @@ void MnnNetwork::CreateSession() {
 
 void MnnNetwork::ReleaseSession() {
   if (session_ == nullptr) return;
-  if (!interpreter_->releaseSession(session_)) BACKEND_FATAL("Release MNN session failed.\n");
+  if (!interpreter_->releaseSession(session_))
+    fatal_report(kSource, kReleaseFailedLine, "Release MNN session failed.\n");
   session_ = nullptr;
 }
 
 void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<std::string>&,
                          const std::vector<bool>&, std::vector<Tensor>& outputs,
                          std::vector<std::vector<int>>& output_shapes) {
-  if (inputs.empty()) BACKEND_FATAL("empty input\n");
+  if (inputs.empty()) fatal_report(kSource, kEmptyInputLine, "empty input\n");
   CreateSession();
 
   const auto& session_inputs = interpreter_->getSessionInputAll(session_);
@@ -122,7 +132,7 @@ void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<st
     char msg[128];
     std::snprintf(msg, sizeof(msg), "Number of input dismatch the session inputs, %zu Vs. %zu.\n",
                   inputs.size(), session_inputs.size());
-    BACKEND_FATAL(msg);
+    fatal_report(kSource, kInputCountLine, msg);
   }
 
   size_t i = 0;
@@ -150,7 +160,8 @@ void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<st
         type = kFloat32;
         break;
       default:
-        BACKEND_FATAL("Unsupported output data type, only float32 and int32\n");
+        fatal_report(kSource, kOutputTypeLine,
+                     "Unsupported output data type, only float32 and int32\n");
     }
     Tensor host(type, shape, "cpu");
     out->copyToHostTensor(host.GetRawTensor());
@@ -168,7 +179,8 @@ void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<st
 void MnnNetwork::Predict(const std::map<std::string, Tensor>&, const std::vector<std::string>&,
                          const std::vector<bool>&, std::vector<Tensor>&,
                          std::vector<std::vector<int>>&) {
-  BACKEND_FATAL("Now, input with dictionary only work for torch and onnxruntime");
+  fatal_report(kSource, kInputMapLine,
+               "Now, input with dictionary only work for torch and onnxruntime");
 }
 
 }  // namespace backend
