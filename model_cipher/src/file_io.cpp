@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -73,6 +75,13 @@ bool open_regular_file(const std::string& path, Fd& fd, std::size_t& size) {
   fd.reset(f);
   struct stat st {};
   if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
+  // Where file offsets are wider than memory sizes (32-bit devices), a file
+  // too large to hold must not be read as its size cut to 32 bits.
+  if constexpr (sizeof(st.st_size) > sizeof(std::size_t)) {
+    if (static_cast<std::uintmax_t>(st.st_size) > std::numeric_limits<std::size_t>::max()) {
+      return false;
+    }
+  }
   size = static_cast<std::size_t>(st.st_size);
   return true;
 }

@@ -30,7 +30,8 @@ std::string base_name(const std::string& path) {
 }
 
 // The plaintext of the package for folder; false (message printed) when a
-// member cannot be read or is too large for its 32-bit length field.
+// member cannot be read, is too large for its 32-bit length field or has a
+// name the name block cannot hold.
 bool build_plaintext(const std::string& folder, std::vector<unsigned char>& plain) {
   std::vector<std::string> paths;
   ReadFolder(folder, paths);
@@ -38,8 +39,15 @@ bool build_plaintext(const std::string& folder, std::vector<unsigned char>& plai
   std::string names;
   for (const std::string& p : paths) {
     if (!is_member(p)) continue;
+    // TAB separates the names, so a name holding one would be read back as
+    // two and the package could not be read at all.
+    const std::string name = base_name(p);
+    if (name.find('\t') != std::string::npos) {
+      std::cout << "file name of " << p << " holds a TAB." << std::endl;
+      return false;
+    }
     if (!members.empty()) names += '\t';
-    names += base_name(p);
+    names += name;
     members.push_back(p);
   }
   if (names.size() > kMaxBlock) {

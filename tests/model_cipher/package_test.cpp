@@ -257,6 +257,14 @@ TEST(ModelPackage, WriterFailuresWriteNothing) {
   GetCapturedStdout();
   EXPECT_FALSE(std::filesystem::exists(dir / "pkg"));
 
+  // A TAB in a member's name would split it into two names on reading.
+  dir.write("tabbed/ok.bin", "o");
+  dir.write("tabbed/a\tb.bin", "t");
+  CaptureStdout();
+  EXPECT_EQ(model_cipher::encrypt(dir / "pkg", kPass, dir / "tabbed"), -1);
+  EXPECT_EQ(GetCapturedStdout(), "file name of " + (dir / "tabbed/a\tb.bin") + " holds a TAB.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "pkg"));
+
   const std::string out = dir / "no/such/dir/pkg";
   CaptureStdout();
   EXPECT_EQ(model_cipher::encrypt(out, kPass, dir / "none"), -1);
