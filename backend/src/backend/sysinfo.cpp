@@ -60,8 +60,8 @@ BaseSysInfo::BaseSysInfo() {
     os_version_ = names.version;
   }
 
+  // 0 when the library cannot tell: no frequencies then, and speed class 3.
   num_cpu_cores_ = std::thread::hardware_concurrency();
-  if (num_cpu_cores_ == 0) num_cpu_cores_ = 1;
   for (unsigned int id = 0; id < num_cpu_cores_; ++id) {
     cpus_freq_.emplace_back(static_cast<int>(id), getCPUMaxFreqKHz(static_cast<int>(id)));
   }
