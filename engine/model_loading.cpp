@@ -15,6 +15,8 @@
 #ifndef BREVANT_PASSPHRASE
 #error "BREVANT_PASSPHRASE must be set by the build"
 #endif
+static_assert(sizeof(BREVANT_PASSPHRASE) - 1 == 23,
+              "the engine's package passphrase has 23 characters");
 
 namespace ClassifierEngineV2 {
 namespace {
