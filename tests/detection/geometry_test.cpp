@@ -178,6 +178,10 @@ TEST(GeometryTest, ArbitraryPolyIouByRaster) {
   const Pts u{{0, 5}, {5, 5}, {5, 15}, {25, 15}, {25, 5}, {30, 5}, {30, 20}, {0, 20}};
   EXPECT_FLOAT_EQ(geo::arbitrary_poly_iou(bar, u, true), 25.0f / (300 + 250 - 25));
   EXPECT_FLOAT_EQ(geo::arbitrary_poly_iou(bar, u, false), 25.0f / 250);
+
+  // A polygon without points covers nothing.
+  EXPECT_EQ(geo::arbitrary_poly_iou({}, a, true), 0.0f);
+  EXPECT_TRUE(std::isnan(geo::arbitrary_poly_iou(a, {}, false)));
 }
 
 TEST(GeometryTest, LongAndShortEdges) {
@@ -207,6 +211,11 @@ TEST(GeometryTest, InferPerspectiveResolution) {
       {"empty", {}, {7}, {7, -1}},
       {"sized to two", Rect(0, 0, 100, 50), {1, 2, 3}, {100, 52}},
       {"kept when refused", Reversed(Rect(0, 0, 100, 50)), {1, 2, 3}, {1, 2}},
+      // A width beyond int saturates and wraps negative when rounded up.
+      {"saturated width",
+       {{0, 0}, {1.6e9f, 1.6e9f}, {1.6e9f - 256, 1.6e9f + 256}, {-256, 256}},
+       {-1, -1},
+       {-2147483644, 364}},
   };
   for (const Case& c : cases) {
     std::vector<int> size = c.size_in;

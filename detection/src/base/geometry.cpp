@@ -199,8 +199,9 @@ float arbitrary_poly_iou(const Points& a, const Points& b, bool use_union) {
   };
   const std::vector<cv::Point> ia = to_int(a);
   const std::vector<cv::Point> ib = to_int(b);
-  const float area_a = static_cast<float>(cv::contourArea(ia));
-  const float area_b = static_cast<float>(cv::contourArea(ib));
+  // OpenCV refuses an empty contour; a polygon without points has no area.
+  const float area_a = ia.empty() ? 0.0f : static_cast<float>(cv::contourArea(ia));
+  const float area_b = ib.empty() ? 0.0f : static_cast<float>(cv::contourArea(ib));
 
   float area_i = 0.0f;
   if (!ia.empty() && !ib.empty()) {
@@ -305,8 +306,13 @@ void infer_perspective_resolution(const Points& quad, std::vector<int>& size) {
     h = round_half_up(std::max(e12, e30));
     w = round_half_up(aspect * static_cast<float>(h));
   }
-  size[0] = ((w + 3) / 4) * 4;
-  size[1] = ((h + 3) / 4) * 4;
+  // 32-bit arithmetic: a side that saturated the conversion wraps negative
+  // here, as the device's integer addition does, instead of overflowing.
+  auto round_up_to_4 = [](int32_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) + 3u) / 4 * 4;
+  };
+  size[0] = round_up_to_4(w);
+  size[1] = round_up_to_4(h);
 }
 
 void polygon_to_rect(const cv::Mat& image, const Points& quad, cv::Mat& out) {
