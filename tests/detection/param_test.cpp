@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -149,11 +151,17 @@ TEST(ParamInitTest, NumbersReadAsTheCLibraryDoes) {
     int stride;
   };
   const std::vector<Case> cases = {
-      {"DET_THRESH", "0", 0.7f, 1280, 128},     {"DET_THRESH", "-0.5", 0.7f, 1280, 128},
-      {"DET_THRESH", "high", 0.7f, 1280, 128},  {"DET_THRESH", "0.35x", 0.35f, 1280, 128},
-      {"DET_INSIZE", "0", 0.6f, 0, 128},        {"DET_INSIZE", "-64", 0.6f, -64, 128},
-      {"DET_INSIZE", " 960px", 0.6f, 960, 128}, {"TOP_NX", "32", 0.6f, 1280, 32},
+      {"DET_THRESH", "0", 0.7f, 1280, 128},
+      {"DET_THRESH", "-0.5", 0.7f, 1280, 128},
+      {"DET_THRESH", "high", 0.7f, 1280, 128},
+      {"DET_THRESH", "0.35x", 0.35f, 1280, 128},
+      {"DET_INSIZE", "0", 0.6f, 0, 128},
+      {"DET_INSIZE", "-64", 0.6f, -64, 128},
+      {"DET_INSIZE", " 960px", 0.6f, 960, 128},
+      {"TOP_NX", "32", 0.6f, 1280, 32},
       {"TOP_NX", "none", 0.6f, 1280, 0},
+      {"DET_THRESH", "3.40282356e38", FLT_MAX, 1280, 128},
+      {"DET_THRESH", "3.5e38", INFINITY, 1280, 128},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + "=" + c.value);

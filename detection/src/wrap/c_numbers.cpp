@@ -15,8 +15,13 @@ int c_atoi(const std::string& text) {
 
 float c_atof(const std::string& text) {
   const double value = std::strtod(text.c_str(), nullptr);
-  if (value > FLT_MAX) return INFINITY;
-  if (value < -FLT_MAX) return -INFINITY;
+  // Rounding to nearest: up to half a unit beyond the largest float still
+  // rounds to it; from there on (the tie included) the value overflows.
+  constexpr double kOverflow = 0x1.ffffffp127;
+  if (value >= kOverflow) return INFINITY;
+  if (value <= -kOverflow) return -INFINITY;
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
   return static_cast<float>(value);
 }
 
