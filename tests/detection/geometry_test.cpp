@@ -100,6 +100,13 @@ TEST(GeometryTest, InterPtsCornersThenCrossings) {
   geo::inter_pts(Reversed(a), Reversed(a), out);
   EXPECT_TRUE(out.empty());
 
+  // A corner whose edge products are NaN lies in no quad.
+  out.clear();
+  const float nan = std::nanf("");
+  geo::inter_pts({{nan, nan}, {1, 0}, {1, 1}, {0, 1}}, a, out);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out[0], cv::Point2f(1, 0));
+
   out = {{-7, -7}};  // appended to, never cleared
   geo::inter_pts(a, Rect(1, 1, 3, 3), out);
   const Pts expected{{-7, -7}, {1, 1}, {2, 2}, {2, 1}, {1, 2}};

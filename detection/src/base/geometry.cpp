@@ -46,15 +46,19 @@ bool turns_right(const cv::Point2f& a, const cv::Point2f& b, const cv::Point2f& 
   return mul_i32(abx, bcy) > mul_i32(bcx, aby);
 }
 
-// P lies in quad Q when the four edge cross products are all <= 0 or all > 0.
+// P lies in quad Q when the four edge cross products are all <= 0 or all > 0;
+// a NaN product is neither, so it puts the point outside.
 bool in_quad(const cv::Point2f& p, const Points& q) {
   int non_positive = 0;
+  int positive = 0;
   for (int k = 0; k < 4; ++k) {
     const cv::Point2f& qk = q[k];
     const cv::Point2f& qn = q[(k + 1) % 4];
-    if (cross(p - qk, qn - qk) <= 0.0f) ++non_positive;
+    const float value = cross(p - qk, qn - qk);
+    if (value <= 0.0f) ++non_positive;
+    if (value > 0.0f) ++positive;
   }
-  return non_positive == 0 || non_positive == 4;
+  return non_positive == 4 || positive == 4;
 }
 
 float clipped_area(const Points& a, const Points& b) {
