@@ -182,23 +182,24 @@ void Interpreter::resizeSession(Session*) {}
 
 int Interpreter::runSession(Session* session) const {
   if (!impl_->owns(session)) return kInvalidSession;
+  const halide_type_t float32(halide_type_float, 32);
   try {
     for (const auto& entry : session->inputs) {
       const Tensor& t = *entry.second;
       std::vector<int> dims = t.shape();
       if (dims.empty()) dims.push_back(1);
       const int rank = static_cast<int>(dims.size());
-      if (t.getType() == halide_type_t(halide_type_float, 32)) {
-        // setInput copies, so the tensor's own buffer can be lent to it.
+      // setInput copies, so a float buffer is lent to it as it stands.
+      if (t.getType() == float32) {
         session->net.setInput(cv::Mat(rank, dims.data(), CV_32F, t.buffer()), entry.first);
       } else {
-        Tensor as_float(t.shape(), halide_type_t(halide_type_float, 32));
+        Tensor as_float(t.shape(), float32);
         if (!as_float.copyFromHostTensor(&t)) return kComputeError;
-        session->net.setInput(cv::Mat(rank, dims.data(), CV_32F, as_float.buffer()).clone(),
-                              entry.first);
+        session->net.setInput(cv::Mat(rank, dims.data(), CV_32F, as_float.buffer()), entry.first);
       }
     }
     std::vector<cv::String> names;
+    names.reserve(session->outputs.size());
     for (const auto& entry : session->outputs) names.push_back(entry.first);
     std::vector<cv::Mat> results;
     session->net.forward(results, names);
@@ -206,14 +207,25 @@ int Interpreter::runSession(Session* session) const {
 
     size_t i = 0;
     for (const auto& entry : session->outputs) {
+      const cv::Mat& result = results[i++];
+      const std::vector<int> shape(result.size.p, result.size.p + result.dims);
+      size_t count = 1;
+      for (int d : shape) count *= static_cast<size_t>(d);
+      if (count != result.total()) return kComputeError;
+      Tensor& out = *entry.second;
+      // The usual case, float results into float outputs, is one copy into
+      // the output's buffer, which reshape keeps while the size stays.
+      if (result.type() == CV_32F && result.isContinuous() && out.getType() == float32) {
+        if (!out.reshape(shape)) return kComputeError;
+        if (out.size() != 0) std::memcpy(out.buffer(), result.data, out.size());
+        continue;
+      }
       cv::Mat m;
-      results[i++].convertTo(m, CV_32F);
+      result.convertTo(m, CV_32F);
       if (!m.isContinuous()) m = m.clone();
-      std::vector<int> shape(m.size.p, m.size.p + m.dims);
-      Tensor as_float(shape, halide_type_t(halide_type_float, 32));
+      Tensor as_float(shape, float32);
       if (as_float.elementSize() != m.total()) return kComputeError;
       if (as_float.size() != 0) std::memcpy(as_float.buffer(), m.data, as_float.size());
-      Tensor& out = *entry.second;
       if (!out.reshape(shape) || !out.copyFromHostTensor(&as_float)) return kComputeError;
     }
     return kNoError;

@@ -158,6 +158,12 @@ Tensor::~Tensor() { std::free(data_); }
 bool Tensor::reshape(const std::vector<int>& shape) {
   size_t count = 0;
   if (!count_of(shape, type_.bytes(), &count)) return false;
+  // Inputs are resized before every run, mostly to the shape they have: keep
+  // the buffer rather than allocating and zeroing it again.
+  if (data_ != nullptr && count == count_) {
+    shape_ = shape;
+    return true;
+  }
   // calloc of 0 bytes may give null; keep one byte so the buffer is never null.
   void* fresh = std::calloc(count == 0 ? 1 : count, static_cast<size_t>(type_.bytes()));
   if (fresh == nullptr) return false;

@@ -47,8 +47,10 @@ class Tensor {
   // Copies every element of this tensor into host, likewise.
   bool copyToHostTensor(Tensor* host) const;
 
-  // Gives the tensor new dimensions and a fresh zeroed buffer. False, with
-  // the tensor unchanged, for a negative dimension or an impossible size.
+  // Gives the tensor new dimensions. The buffer and its elements stay when
+  // the element count is unchanged; otherwise the buffer is a fresh zeroed
+  // one. False, with the tensor unchanged, for a negative dimension or an
+  // impossible size.
   bool reshape(const std::vector<int>& shape);
 
  private:

@@ -132,11 +132,19 @@ TEST(ZinferInterpreter, DirectionScoresFollowTheMeanColourAtTwoSizesInARow) {
   ASSERT_NE(nullptr, session);
   EXPECT_EQ(std::vector<std::string>{"input"}, names_of(net->getSessionInputAll(session)));
 
-  const float b = 0.5f, g = -0.25f, r = 0.125f;
-  const std::vector<float> out1 = {b + 3 / 256.f, g + 2 / 256.f, r + 1 / 256.f, -(b + g + r) / 3};
-  const std::vector<float> out2 = {b + 3 / 256.f, r + 2 / 256.f, g + 1 / 256.f};
-  for (int side : {512, 256, 640}) {
+  // The same size twice in a row with other colours: buffers kept across
+  // runs must carry the new elements.
+  const struct {
+    int side;
+    float b, g, r;
+  } runs[] = {{512, 0.5f, -0.25f, 0.125f},
+              {512, -0.5f, 0.75f, 0.25f},
+              {256, 0.5f, -0.25f, 0.125f},
+              {640, 0.25f, 0.25f, -0.5f}};
+  for (const auto& [side, b, g, r] : runs) {
     SCOPED_TRACE(side);
+    const std::vector<float> out1 = {b + 3 / 256.f, g + 2 / 256.f, r + 1 / 256.f, -(b + g + r) / 3};
+    const std::vector<float> out2 = {b + 3 / 256.f, r + 2 / 256.f, g + 1 / 256.f};
     const auto input = uniform(side, b, g, r);
     const RunResult result = run(*net, session, {input.get()});
     EXPECT_EQ((std::vector<std::string>{"output1", "output2"}), result.names);
