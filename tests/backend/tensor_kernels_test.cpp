@@ -38,6 +38,10 @@ TEST(TensorKernels, ReshapeKeepsTheElements) {
   Tensor one = iota({1});
   one.Reshape({});
   EXPECT_TRUE(one.GetTensorShape().empty());
+  // A zero dimension anywhere makes the product 0.
+  Tensor empty = iota({0, 3});
+  empty.Reshape({5, 0});
+  EXPECT_EQ((std::vector<int>{5, 0}), empty.GetTensorShape());
 }
 
 TEST(TensorKernels, PadFramesRowsPlanesAndVolumes) {
@@ -147,35 +151,35 @@ TEST(TensorKernels, FillCoversBlocksAndTheRemainder) {
   EXPECT_EQ(std::vector<int>(3, 1), device);
 }
 
-std::string fatal(const std::string& file, const std::string& message) {
-  return "===BACKEND=== \\[ERROR\\] backend/src/backend/mnn/" + file +
-         ", [0-9]+: \nI/BackendJNI: " + message + "\nI/BackendJNI: \n";
+// The three report lines of the host tensor's fixed place.
+std::string fatal(int line, const std::string& message) {
+  return "===BACKEND=== \\[ERROR\\] backend/src/backend/mnn/mnn_tensor, " + std::to_string(line) +
+         ": \nI/BackendJNI: " + message + "\nI/BackendJNI: \n";
 }
 
 TEST(TensorKernelsDeathTest, ShapeErrorsAreFatal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto status = testing::ExitedWithCode(1);
-  const std::string shape = "tensor_shape.cpp";
   EXPECT_EXIT(iota({2, 3}).Reshape({4}), status,
-              fatal(shape, "Element count of new shape is mismatch the old shape\\."));
+              fatal(172, "Element count of new shape is mismatch the old shape\\."));
   EXPECT_EXIT(iota({2, 3}).Reshape({-2, -3}), status, "must not be negative");
   EXPECT_EXIT(iota({1, 2, 2}).Resize(4, 4, false), status,
-              fatal(shape, "Tensor_shape size should be 4!"));
+              fatal(442, "Tensor_shape size should be 4!"));
   EXPECT_EXIT(Tensor(backend::kUint8, {1, 1, 2, 2}, "cpu").Resize(4, 4, false), status,
-              fatal(shape, "Only resize float type!"));
+              fatal(443, "Only resize float type!"));
   EXPECT_EXIT(iota({1, 1, 0, 2}).Resize(2, 2, false), status, "empty plane");
   EXPECT_EXIT(iota({1, 1, 2, 2}).Resize(-1, 2, false), status, "must not be negative");
   EXPECT_EXIT(iota({1, 2, 2}).Crop(0, 0, 1, 1), status,
-              fatal(shape, "Tensor_shape size should be 4!"));
+              fatal(464, "Tensor_shape size should be 4!"));
 
   const struct {
     int top, left, height, width;
     const char* message;
   } crops[] = {
-      {3, 0, 1, 1, "top should be in \\[0, ori_height\\)!"},
-      {-1, 0, 1, 1, "top should be in \\[0, ori_height\\)!"},
-      {0, 4, 1, 1, "left should be in \\[0, ori_width\\)!"},
-      {0, -1, 1, 1, "left should be in \\[0, ori_width\\)!"},
+      {3, 0, 1, 1, "mnn_tensor, 465: \nI/BackendJNI: top should be in \\[0, ori_height\\)!"},
+      {-1, 0, 1, 1, "mnn_tensor, 465: \nI/BackendJNI: top should be in \\[0, ori_height\\)!"},
+      {0, 4, 1, 1, "mnn_tensor, 466: \nI/BackendJNI: left should be in \\[0, ori_width\\)!"},
+      {0, -1, 1, 1, "mnn_tensor, 466: \nI/BackendJNI: left should be in \\[0, ori_width\\)!"},
       {2, 0, 2, 1, "Crop window must lie inside the tensor"},
       {0, 1, 1, 4, "Crop window must lie inside the tensor"},
       {0, 0, -1, 1, "Crop window must lie inside the tensor"},
@@ -188,16 +192,19 @@ TEST(TensorKernelsDeathTest, ShapeErrorsAreFatal) {
 
   EXPECT_EXIT(iota({2, 2}).Pad({1, 0, 1}, 0), status, "pairs");
   EXPECT_EXIT(iota({2, 2}).Pad({1, -1}, 0), status, "must not be negative");
+  EXPECT_EXIT(Tensor(backend::kUint8, {1, 1}, "cpu").Pad({0, 60000, 0, 60000}, 0), status,
+              "too many elements");
 }
 
 TEST(TensorKernelsDeathTest, PadAssertions) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto abort = testing::KilledBySignal(SIGABRT);
   EXPECT_EXIT(iota({2}).Pad({0, 0, 1, 1}, 0), abort,
-              "void backend::Tensor::Pad\\(const std::vector<int>?&, float\\): "
+              "backend/src/backend/mnn/mnn_tensor:389: "
+              "void backend::Tensor::Pad\\(const std::vector<int> &, float\\): "
               "Assertion `tuple.size\\(\\)/2 <= tensor_shape_.size\\(\\)' failed");
   EXPECT_EXIT(iota({1, 1, 1, 1}).Pad({0, 0, 0, 0, 0, 0, 0, 0}, 0), abort,
-              "Assertion `tuple.size\\(\\) <= 6' failed");
+              "mnn_tensor:390: .*Assertion `tuple.size\\(\\) <= 6' failed");
 }
 
 }  // namespace

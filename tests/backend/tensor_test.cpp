@@ -30,8 +30,6 @@ Tensor iota(std::vector<int> shape) {
   return t;
 }
 
-const char kFatalLine[] = "===BACKEND=== \\[ERROR\\] backend/src/backend/mnn/tensor.cpp, [0-9]+: ";
-
 TEST(HostTensor, TypedConstructionTakesShapeSizeAndData) {
   const struct {
     backend::BackendTensorDataType type;
@@ -253,22 +251,25 @@ TEST(HostTensor, CopiesShareElementsUntilANewBufferIsMade) {
   EXPECT_EQ(backend::kFloat32, assigned.GetDataType());
 }
 
-std::string fatal(const std::string& message) {
-  return std::string(kFatalLine) + "\nI/BackendJNI: " + message + "\nI/BackendJNI: \n";
+// The three report lines of the host tensor's fixed place.
+std::string fatal(int line, const std::string& message) {
+  return "===BACKEND=== \\[ERROR\\] backend/src/backend/mnn/mnn_tensor, " + std::to_string(line) +
+         ": \nI/BackendJNI: " + message + "\nI/BackendJNI: \n";
 }
 
 TEST(HostTensorDeathTest, FatalReportsEndTheProcessWithStatus1) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto status = testing::ExitedWithCode(1);
   EXPECT_EXIT(Tensor(static_cast<backend::BackendTensorDataType>(9), {1}, "cpu"), status,
-              fatal("Undefined data type"));
+              fatal(44, "Undefined data type"));
   EXPECT_EXIT(Tensor(nullptr, static_cast<backend::BackendTensorDataType>(0), {1}, "cpu"), status,
-              fatal("Undefined data type"));
+              fatal(44, "Undefined data type"));
   EXPECT_EXIT(Tensor({cv::Mat(2, 2, CV_16UC1)}, "cpu"), status,
-              fatal("Tensor only support create from  CV_32FC1, CV_32FC3, CV_32FC4, CV_8UC1, "
+              fatal(111,
+                    "Tensor only support create from  CV_32FC1, CV_32FC3, CV_32FC4, CV_8UC1, "
                     "CV_8UC3 or CV_8UC4 cv::Mat\\."));
   EXPECT_EXIT(Tensor({cv::Mat(2, 2, CV_8UC3), cv::Mat(2, 3, CV_8UC3)}, "cpu"), status,
-              fatal("Image height and width must be same in a batch!"));
+              fatal(123, "Image height and width must be same in a batch!"));
   EXPECT_EXIT(Tensor(std::vector<cv::Mat>{}, "cpu"), status, "at least one image");
   EXPECT_EXIT(Tensor({cv::Mat(2, 2, CV_8UC3), cv::Mat(2, 2, CV_8UC1)}, "cpu"), status,
               "same depth and channel count");
@@ -282,10 +283,12 @@ TEST(HostTensorDeathTest, PermuteRefusesOrdersThatAreNoPermutation) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto abort = testing::KilledBySignal(SIGABRT);
   EXPECT_EXIT(iota({1, 2, 3}).Permute({0, 1}), abort,
-              "tensor.cpp:[0-9]+: void backend::Tensor::Permute\\(const std::vector<int>?&\\): "
+              "backend/src/backend/mnn/mnn_tensor:329: "
+              "void backend::Tensor::Permute\\(const std::vector<int> &\\): "
               "Assertion `tensor_shape_.size\\(\\) == permute_order.size\\(\\)' failed");
   EXPECT_EXIT(iota({1, 2, 3}).Permute({0, 3, 1}), abort,
-              "Assertion `permute_order\\[i\\] <= \\(int\\)tensor_shape_.size\\(\\)-1' failed");
+              "mnn_tensor:335: .*Assertion `permute_order\\[i\\] <= "
+              "\\(int\\)tensor_shape_.size\\(\\)-1' failed");
   for (const std::vector<int>& order : {std::vector<int>{0, -1, 2}, std::vector<int>{0, 1, 1}}) {
     EXPECT_EXIT(iota({1, 2, 3}).Permute(order), testing::ExitedWithCode(1),
                 "a permutation of 0 to rank - 1");

@@ -24,3 +24,8 @@ namespace backend {
 #define BACKEND_ASSERT(cond, ...) \
   ((cond) ? static_cast<void>(0)  \
           : ::backend::assert_report(#cond, __FILE__, __LINE__, __PRETTY_FUNCTION__))
+
+// The same with the file, line and function text given, for reports whose
+// place is fixed whatever the build.
+#define BACKEND_ASSERT_AT(cond, file, line, function) \
+  ((cond) ? static_cast<void>(0) : ::backend::assert_report(#cond, (file), (line), (function)))

@@ -12,6 +12,13 @@ namespace backend {
 namespace {
 
 constexpr const char* kLogTag = "BackendJNI";
+constexpr int kTypedTypeLine = 44;
+constexpr int kCreateTypeLine = 65;
+constexpr int kImageTypeLine = 111;
+constexpr int kImageSizeLine = 123;
+constexpr int kPermuteRankLine = 329;
+constexpr int kPermuteAxisLine = 335;
+constexpr const char* kPermuteFunction = "void backend::Tensor::Permute(const std::vector<int> &)";
 
 // Strides of a packed shape: the product of the dimensions after each one.
 std::vector<int64_t> strides_of(const std::vector<int>& shape) {
@@ -152,7 +159,7 @@ void Tensor::init_typed(BackendTensorDataType type, const std::vector<int>& shap
   tensor_shape_ = shape;
   element_count_ = checked_count_of(shape);
   data_type_ = type;
-  if (!known_type(type)) BACKEND_FATAL("Undefined data type\n");
+  if (!known_type(type)) fatal_report(kTensorSource, kTypedTypeLine, "Undefined data type\n");
   element_size_ = kTypeTable[type].size;
   CreateCPUPtr();
 }
@@ -163,15 +170,16 @@ Tensor::Tensor(const std::vector<cv::Mat>& images, const std::string&) {
   for (const cv::Mat& m : images) {
     const int depth = m.depth();
     if ((depth != CV_8U && depth != CV_32F) || m.channels() < 1 || m.channels() > 4) {
-      BACKEND_FATAL(
-          "Tensor only support create from  CV_32FC1, CV_32FC3, CV_32FC4, CV_8UC1, CV_8UC3 or "
-          "CV_8UC4 cv::Mat.\n");
+      fatal_report(kTensorSource, kImageTypeLine,
+                   "Tensor only support create from  CV_32FC1, CV_32FC3, CV_32FC4, CV_8UC1, "
+                   "CV_8UC3 or CV_8UC4 cv::Mat.\n");
     }
     if (m.dims > 2) BACKEND_FATAL("Tensor takes only two-dimensional images.\n");
   }
   for (const cv::Mat& m : images) {
     if (m.rows != first.rows || m.cols != first.cols) {
-      BACKEND_FATAL("Image height and width must be same in a batch!\n");
+      fatal_report(kTensorSource, kImageSizeLine,
+                   "Image height and width must be same in a batch!\n");
     }
     if (m.depth() != first.depth() || m.channels() != first.channels()) {
       BACKEND_FATAL("Images in a batch must have the same depth and channel count.\n");
@@ -203,7 +211,9 @@ void* Tensor::raw_buffer() const {
 }
 
 std::shared_ptr<void> Tensor::make_runtime_tensor(const std::vector<int>& shape) const {
-  if (!known_type(data_type_)) BACKEND_FATAL("Undefined data type\n");
+  if (!known_type(data_type_)) {
+    fatal_report(kTensorSource, kCreateTypeLine, "Undefined data type\n");
+  }
   Zinfer::Tensor* t = Zinfer::Tensor::create(shape, kTypeTable[data_type_].runtime, nullptr,
                                              Zinfer::Tensor::kPackedDimensions);
   if (t == nullptr) BACKEND_FATAL("The runtime could not create a tensor of this shape.\n");
@@ -283,9 +293,11 @@ Tensor& Tensor::operator/(float s) { return tensor_binary_op<binary_div>(s); }
 void Tensor::Permute(const std::vector<int>& permute_order) {
   // The assertion texts are kept as written.
   // clang-format off
-  BACKEND_ASSERT(tensor_shape_.size() == permute_order.size());
+  BACKEND_ASSERT_AT(tensor_shape_.size() == permute_order.size(),
+                    kTensorSource, kPermuteRankLine, kPermuteFunction);
   for (size_t i = 0; i < permute_order.size(); ++i) {
-    BACKEND_ASSERT(permute_order[i] <= (int)tensor_shape_.size()-1);
+    BACKEND_ASSERT_AT(permute_order[i] <= (int)tensor_shape_.size()-1,
+                      kTensorSource, kPermuteAxisLine, kPermuteFunction);
   }
   // clang-format on
   // Only a permutation of 0 to rank - 1 names every source element once.

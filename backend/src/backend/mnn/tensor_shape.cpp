@@ -1,4 +1,5 @@
 // The shape operations of the host tensor: Reshape, Pad, Resize and Crop.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -8,24 +9,44 @@
 #include "backend/mnn/tensor_types.h"
 
 namespace backend {
+namespace {
+
+constexpr int kReshapeLine = 172;
+constexpr int kPadPairsLine = 389;
+constexpr int kPadLengthLine = 390;
+constexpr int kResizeRankLine = 442;
+constexpr int kResizeTypeLine = 443;
+constexpr int kCropRankLine = 464;
+constexpr int kCropTopLine = 465;
+constexpr int kCropLeftLine = 466;
+constexpr const char* kPadFunction = "void backend::Tensor::Pad(const std::vector<int> &, float)";
+
+}  // namespace
 
 void Tensor::Reshape(std::vector<int> shape) {
-  int64_t count = 1;
   for (int d : shape) {
     if (d < 0) BACKEND_FATAL("Tensor dimensions must not be negative.\n");
-    count *= d;
+  }
+  // A zero dimension makes the product 0 whatever precedes it; otherwise the
+  // product only grows, so it can stop once it passes the count.
+  int64_t count = std::find(shape.begin(), shape.end(), 0) != shape.end() ? 0 : 1;
+  for (size_t i = 0; count != 0 && i < shape.size(); ++i) {
+    count *= shape[i];
     if (count > element_count_) break;
   }
   if (count != element_count_) {
-    BACKEND_FATAL("Element count of new shape is mismatch the old shape.\n");
+    fatal_report(kTensorSource, kReshapeLine,
+                 "Element count of new shape is mismatch the old shape.\n");
   }
   tensor_shape_ = std::move(shape);
 }
 
 void Tensor::Pad(const std::vector<int>& tuple, float value) {
   // clang-format off
-  BACKEND_ASSERT(tuple.size()/2 <= tensor_shape_.size());
-  BACKEND_ASSERT(tuple.size() <= 6);
+  BACKEND_ASSERT_AT(tuple.size()/2 <= tensor_shape_.size(),
+                    kTensorSource, kPadPairsLine, kPadFunction);
+  BACKEND_ASSERT_AT(tuple.size() <= 6,
+                    kTensorSource, kPadLengthLine, kPadFunction);
   // clang-format on
   if (tuple.size() % 2 != 0) BACKEND_FATAL("Pad takes (before, after) pairs.\n");
   for (int amount : tuple) {
@@ -42,9 +63,9 @@ void Tensor::Pad(const std::vector<int>& tuple, float value) {
     befores.push_back(tuple[2 * k]);
   }
 
+  const int new_count = checked_count_of(new_shape);
   std::shared_ptr<void> fresh = make_runtime_tensor(new_shape);
   auto* t = static_cast<Zinfer::Tensor*>(fresh.get());
-  const int new_count = static_cast<int>(t->elementSize());
   switch (data_type_) {
     case kInt32:
       fill(t->host<int>(), new_count, float_as<int>(value), is_gpu_);
@@ -72,8 +93,11 @@ void Tensor::Pad(const std::vector<int>& tuple, float value) {
 }
 
 void Tensor::Resize(int height, int width, bool align_corners) {
-  if (tensor_shape_.size() != 4) BACKEND_FATAL("Tensor_shape size should be 4!\n");
-  if (data_type_ != kFloat32) BACKEND_FATAL("Only resize float type!\n");
+  if (tensor_shape_.size() != 4) {
+    fatal_report(kTensorSource, kResizeRankLine, "Tensor_shape size should be 4!\n");
+  }
+  if (data_type_ != kFloat32)
+    fatal_report(kTensorSource, kResizeTypeLine, "Only resize float type!\n");
   if (height < 0 || width < 0) BACKEND_FATAL("Resize height and width must not be negative.\n");
   const std::vector<int> new_shape = {tensor_shape_[0], tensor_shape_[1], height, width};
   const int new_count = checked_count_of(new_shape);
@@ -92,11 +116,17 @@ void Tensor::Resize(int height, int width, bool align_corners) {
 }
 
 void Tensor::Crop(int top, int left, int height, int width) {
-  if (tensor_shape_.size() != 4) BACKEND_FATAL("Tensor_shape size should be 4!\n");
+  if (tensor_shape_.size() != 4) {
+    fatal_report(kTensorSource, kCropRankLine, "Tensor_shape size should be 4!\n");
+  }
   const int in_h = tensor_shape_[2];
   const int in_w = tensor_shape_[3];
-  if (top < 0 || top >= in_h) BACKEND_FATAL("top should be in [0, ori_height)!\n");
-  if (left < 0 || left >= in_w) BACKEND_FATAL("left should be in [0, ori_width)!\n");
+  if (top < 0 || top >= in_h) {
+    fatal_report(kTensorSource, kCropTopLine, "top should be in [0, ori_height)!\n");
+  }
+  if (left < 0 || left >= in_w) {
+    fatal_report(kTensorSource, kCropLeftLine, "left should be in [0, ori_width)!\n");
+  }
   if (height < 0 || width < 0 || int64_t{top} + height > in_h || int64_t{left} + width > in_w) {
     BACKEND_FATAL("Crop window must lie inside the tensor.\n");
   }
