@@ -75,9 +75,17 @@ void permute_elements(void* dst, const void* src, int64_t count, const std::vect
   }
 }
 
+// Element loops run in whole blocks of a fixed length, which the compiler
+// turns into vector code at -O2, then over the remainder.
+constexpr int kLoopBlock = 16;
+
 template <typename To, typename From>
-void convert_all(To* dst, const From* src, int count) {
-  for (int i = 0; i < count; ++i) dst[i] = convert_element<To>(src[i]);
+void convert_all(To* __restrict dst, const From* __restrict src, int count) {
+  int i = 0;
+  for (; i + kLoopBlock <= count; i += kLoopBlock) {
+    for (int k = 0; k < kLoopBlock; ++k) dst[i + k] = convert_element<To>(src[i + k]);
+  }
+  for (; i < count; ++i) dst[i] = convert_element<To>(src[i]);
 }
 
 template <typename To>
@@ -106,7 +114,11 @@ void apply_scalar(void* data, int count, float scalar) {
   const T s = float_as<T>(scalar);
   T* e = static_cast<T*>(data);
   const Op op;
-  for (int i = 0; i < count; ++i) e[i] = op(e[i], s);
+  int i = 0;
+  for (; i + kLoopBlock <= count; i += kLoopBlock) {
+    for (int k = 0; k < kLoopBlock; ++k) e[i + k] = op(e[i + k], s);
+  }
+  for (; i < count; ++i) e[i] = op(e[i], s);
 }
 
 // True when the scalar is zero in the element type, so a division would
