@@ -6,8 +6,11 @@ their outputs are known in closed form. Usage:
 
 Every network takes one input "input" of shape [1, 3, H, W] float32 (H and W
 free): channels in B, G, R order, each value (v - 128) / 128 for the 8-bit
-pixel value v, so that grey 128 is 0. Below, b, g and r are the means of the
-three channels over the input.
+pixel value v, so that grey 128 is 0, as the engine's orientation and
+classification stages hand it over. The one exception is
+detection_minus128.onnx, which takes v - 128 as the detection framework's
+pre-processing hands it over with its default stddev of 1. Below, b, g and r
+are the means of the three channels over the input.
 
 Means are taken in stages (AveragePool 4x4/4, 4x4/4, 8x8/8, then a global
 pool over what is left) so that OpenCV sums only short runs and uniform
@@ -38,8 +41,11 @@ detection.onnx: fully convolutional; output "output1" [1, 3, H / 2, W / 2]
   for the input pixel x (3 values), so it is 1 on pixels of colour c_k and 0
   farther than TAU from it. Colours (B, G, R as 8-bit values): c_0 red
   (0, 0, 255), c_1 green (0, 255, 0), c_2 blue (255, 0, 0), each mapped to
-  (v - 128) / 128.
+  (v - 128) / 128. Through the detection framework this input needs a stddev
+  of 128; with the default stddev of 1 use detection_minus128.onnx.
 detection_s1.onnx: the same maps at full resolution ([1, 3, H, W]).
+detection_minus128.onnx: the maps of detection.onnx ([1, 3, H / 2, W / 2])
+  for the input v - 128: colours and TAU are scaled by 128 (TAU = 64).
 
 naming.onnx: names in an order other than byte order, for the runtime layer.
   Inputs "b", "B", "a" (float [1, 1, H, W]); "w" is an initializer that is
@@ -70,8 +76,8 @@ DETECTION_COLOURS_BGR = [(0, 0, 255), (0, 255, 0), (255, 0, 0)]
 DETECTION_TAU = 0.5
 
 
-def unit(v):
-    return (v - 128.0) / 128.0
+def unit(v, scale=128.0):
+    return (v - 128.0) / scale
 
 
 def const(name, values):
@@ -145,8 +151,10 @@ def classification(main, copy):
                   inits)
 
 
-def detection(colours_bgr, tau, stride):
-    cs = np.array([[unit(v) for v in c] for c in colours_bgr], dtype=np.float32)
+def detection(colours_bgr, tau, stride, scale=128.0):
+    """Maps for the input (v - 128) / scale; tau is given for scale 128."""
+    cs = np.array([[unit(v, scale) for v in c] for c in colours_bgr], dtype=np.float32)
+    tau = tau * 128.0 / scale
     k = len(colours_bgr)
     # 1 - |x - c|^2 / tau^2 = (2 c.x - |x|^2 - |c|^2) / tau^2 + 1, linear in
     # the six channels [x, x * x].
@@ -236,6 +244,7 @@ def main(argv):
         save(classification(m, c), "classification_%d_%d.onnx" % (m, c))
     save(detection(DETECTION_COLOURS_BGR, DETECTION_TAU, 2), "detection.onnx")
     save(detection(DETECTION_COLOURS_BGR, DETECTION_TAU, 1), "detection_s1.onnx")
+    save(detection(DETECTION_COLOURS_BGR, DETECTION_TAU, 2, scale=1.0), "detection_minus128.onnx")
     save(naming(), "naming.onnx")
     for name, model in refused().items():
         save(model, name)

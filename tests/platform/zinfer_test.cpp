@@ -193,10 +193,18 @@ TEST(ZinferInterpreter, ClassificationOutputsHaveTheClassCounts) {
 }
 
 TEST(ZinferInterpreter, DetectionMapsMarkPixelsOfTheirColour) {
-  const auto unit = [](int v) { return (v - 128) / 128.0f; };
-  for (const auto& [file, stride] : {std::pair<const char*, int>{"detection.onnx", 2},
-                                     std::pair<const char*, int>{"detection_s1.onnx", 1}}) {
+  // detection_minus128 takes v - 128, as the detection framework hands
+  // pages over with its default stddev of 1.
+  const struct {
+    const char* file;
+    int stride;
+    float scale;
+  } cases[] = {{"detection.onnx", 2, 128.0f},
+               {"detection_s1.onnx", 1, 128.0f},
+               {"detection_minus128.onnx", 2, 1.0f}};
+  for (const auto& [file, stride, scale] : cases) {
     SCOPED_TRACE(file);
+    const auto unit = [scale = scale](int v) { return (v - 128) / scale; };
     InterpreterPtr net = load(file);
     ASSERT_NE(nullptr, net);
     Zinfer::BackendConfig backend;
