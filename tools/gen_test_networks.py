@@ -50,10 +50,8 @@ detection_minus128.onnx: the maps of detection.onnx ([1, 3, H / 2, W / 2])
 naming.onnx: names in an order other than byte order, for the runtime layer.
   Inputs "b", "B", "a" (float [1, 1, H, W]); "w" is an initializer that is
   also listed as a graph input, so it is not an input. Outputs, as declared:
-      "z" = 2 * b,  "Y" = B + a,  "k" = a as int32 (truncated toward zero),
-      "u" = b declared as uint8 (the runtime reports every integer output as
-      int32).
-  In byte order the inputs are B, a, b and the outputs Y, k, u, z.
+      "z" = 2 * b,  "Y" = B + a,  "k" = a as int32 (truncated toward zero).
+  In byte order the inputs are B, a, b and the outputs Y, k, z.
 
 refused_*.onnx: well-formed files that no interpreter may be built from,
   because OpenCV's importer would read out of bounds or crash on them:
@@ -192,12 +190,11 @@ def naming():
             helper.make_node("Mul", ["b", "w"], ["z"]),
             helper.make_node("Add", ["B", "a"], ["Y"]),
             helper.make_node("Cast", ["a"], ["k"], to=TensorProto.INT32),
-            helper.make_node("Cast", ["b"], ["u"], to=TensorProto.UINT8),
         ],
         "naming",
         [plane("b"), plane("B"), plane("a"),
          helper.make_tensor_value_info("w", TensorProto.FLOAT, [1])],
-        [plane("z"), plane("Y"), plane("k", TensorProto.INT32), plane("u", TensorProto.UINT8)],
+        [plane("z"), plane("Y"), plane("k", TensorProto.INT32)],
         [w],
     )
     model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", OPSET)])

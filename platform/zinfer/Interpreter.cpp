@@ -34,25 +34,6 @@ halide_type_t runtime_type(int onnx_type) {
   }
 }
 
-// Session outputs are float32 or int32 only: every integer or boolean
-// output as int32, the rest as float.
-halide_type_t output_type(int onnx_type) {
-  switch (onnx_type) {
-    case 2:   // UINT8
-    case 3:   // INT8
-    case 4:   // UINT16
-    case 5:   // INT16
-    case 6:   // INT32
-    case 7:   // INT64
-    case 9:   // BOOL
-    case 12:  // UINT32
-    case 13:  // UINT64
-      return halide_type_t(halide_type_int, 32);
-    default:
-      return halide_type_t(halide_type_float, 32);
-  }
-}
-
 std::vector<int> initial_shape(const std::vector<int64_t>& dims) {
   std::vector<int> shape;
   for (int64_t d : dims) shape.push_back(d > 0 && d <= INT_MAX ? static_cast<int>(d) : 1);
@@ -137,7 +118,7 @@ Session* Interpreter::createSession(const ScheduleConfig& config) {
       session->owned.push_back(std::move(t));
     }
     for (const OnnxValue& v : impl_->graph.outputs) {
-      auto t = std::make_unique<Tensor>(initial_shape(v.dims), output_type(v.elem_type));
+      auto t = std::make_unique<Tensor>(initial_shape(v.dims), runtime_type(v.elem_type));
       session->outputs[v.name] = t.get();
       session->owned.push_back(std::move(t));
     }

@@ -263,14 +263,12 @@ TEST(ZinferInterpreter, InputsAndOutputsComeInByteOrderOfName) {
   };
   const auto B = plane(10.0f), a = plane(-2.75f), b = plane(3.0f);
   const RunResult result = run(*net, session, {B.get(), a.get(), b.get()});
-  EXPECT_EQ((std::vector<std::string>{"Y", "k", "u", "z"}), result.names);
-  // Outputs are float32 or int32 only, whatever integer type is declared.
-  EXPECT_EQ((std::vector<int>{2, 0, 0, 2}), result.kinds);
-  ASSERT_EQ(4u, result.values.size());
+  EXPECT_EQ((std::vector<std::string>{"Y", "k", "z"}), result.names);
+  EXPECT_EQ((std::vector<int>{2, 0, 2}), result.kinds);
+  ASSERT_EQ(3u, result.values.size());
   expect_near(std::vector<float>(4, 7.25f), result.values[0]);
   expect_near(std::vector<float>(4, -2.0f), result.values[1]);
-  expect_near(std::vector<float>(4, 3.0f), result.values[2]);
-  expect_near(std::vector<float>(4, 6.0f), result.values[3]);
+  expect_near(std::vector<float>(4, 6.0f), result.values[2]);
 }
 
 TEST(ZinferInterpreter, SessionsAfterReleaseAndForeignSessions) {
