@@ -66,32 +66,36 @@ struct ResultFields {
   }
 };
 
-// Stores a new int array holding values (in order) into field.
-void storeIntArray(JNIEnv* env, jobject obj, jfieldID field, const std::vector<jint>& values) {
-  jintArray arr = env->NewIntArray(static_cast<jsize>(values.size()));
-  if (arr == nullptr) {
-    env->ExceptionClear();
-    return;
-  }
-  jint* elems = env->GetIntArrayElements(arr, nullptr);
-  if (elems == nullptr) {
-    env->ExceptionClear();
-    env->DeleteLocalRef(arr);
-    return;
-  }
-  for (std::size_t i = 0; i < values.size(); ++i) elems[i] = values[i];
-  env->SetObjectField(obj, field, arr);
-  env->ReleaseIntArrayElements(arr, elems, 0);
-  env->DeleteLocalRef(arr);
-}
+// Per element type: how a new Java array is made, and how its element buffer
+// is taken and given back.
+template <typename T>
+struct JavaArrayOps;
+template <>
+struct JavaArrayOps<jint> {
+  using Array = jintArray;
+  static Array make(JNIEnv* env, jsize n) { return env->NewIntArray(n); }
+  static jint* get(JNIEnv* env, Array a) { return env->GetIntArrayElements(a, nullptr); }
+  static void release(JNIEnv* env, Array a, jint* e) { env->ReleaseIntArrayElements(a, e, 0); }
+};
+template <>
+struct JavaArrayOps<jfloat> {
+  using Array = jfloatArray;
+  static Array make(JNIEnv* env, jsize n) { return env->NewFloatArray(n); }
+  static jfloat* get(JNIEnv* env, Array a) { return env->GetFloatArrayElements(a, nullptr); }
+  static void release(JNIEnv* env, Array a, jfloat* e) { env->ReleaseFloatArrayElements(a, e, 0); }
+};
 
-void storeFloatArray(JNIEnv* env, jobject obj, jfieldID field, const std::vector<jfloat>& values) {
-  jfloatArray arr = env->NewFloatArray(static_cast<jsize>(values.size()));
+// Stores a new array holding values (in order) into field; the element buffer
+// is filled, the array stored, then the buffer released with mode 0.
+template <typename T>
+void storeArray(JNIEnv* env, jobject obj, jfieldID field, const std::vector<T>& values) {
+  using Ops = JavaArrayOps<T>;
+  typename Ops::Array arr = Ops::make(env, static_cast<jsize>(values.size()));
   if (arr == nullptr) {
     env->ExceptionClear();
     return;
   }
-  jfloat* elems = env->GetFloatArrayElements(arr, nullptr);
+  T* elems = Ops::get(env, arr);
   if (elems == nullptr) {
     env->ExceptionClear();
     env->DeleteLocalRef(arr);
@@ -99,7 +103,7 @@ void storeFloatArray(JNIEnv* env, jobject obj, jfieldID field, const std::vector
   }
   for (std::size_t i = 0; i < values.size(); ++i) elems[i] = values[i];
   env->SetObjectField(obj, field, arr);
-  env->ReleaseFloatArrayElements(arr, elems, 0);
+  Ops::release(env, arr, elems);
   env->DeleteLocalRef(arr);
 }
 
@@ -126,8 +130,8 @@ void transferToJNI(JNIEnv* env, jobject result, const ClassifierEngineV2::Classi
     if (f.cls != nullptr) env->DeleteLocalRef(f.cls);
     return;
   }
-  storeIntArray(env, result, f.tagIDs,
-                tags.empty() ? std::vector<jint>{-1} : std::vector<jint>(tags.begin(), tags.end()));
+  storeArray(env, result, f.tagIDs,
+             tags.empty() ? std::vector<jint>{-1} : std::vector<jint>(tags.begin(), tags.end()));
 
   env->SetBooleanField(result, f.needVLM, record.needVLM ? JNI_TRUE : JNI_FALSE);
   env->SetIntField(result, f.tagID, record.tagID);
@@ -160,7 +164,7 @@ void transferToJNI(JNIEnv* env, jobject result, const ClassifierEngineV2::Classi
     for (std::size_t i = 0; i < corners.size() && i < record.titlePosition.size(); ++i) {
       corners[i] = record.titlePosition[i];
     }
-    storeIntArray(env, result, f.titlePosition, corners);
+    storeArray(env, result, f.titlePosition, corners);
   }
 
   // Slots past the end of a short ranking hold class -1 with score 0.
@@ -170,8 +174,8 @@ void transferToJNI(JNIEnv* env, jobject result, const ClassifierEngineV2::Classi
     ids[i] = record.mainRanking[i].first;
     scores[i] = record.mainRanking[i].second;
   }
-  storeIntArray(env, result, f.top3Ids, ids);
-  storeFloatArray(env, result, f.top3Scores, scores);
+  storeArray(env, result, f.top3Ids, ids);
+  storeArray(env, result, f.top3Scores, scores);
   env->DeleteLocalRef(f.cls);
 }
 
