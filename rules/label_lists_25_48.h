@@ -6,6 +6,9 @@
 
 namespace ClassifierEngineV2 {
 
+// Where a rule tests the same words twice (its entry and its exception
+// list, or its ends and its starts), the second name refers to the first list.
+
 inline constexpr std::string_view kResumeEnds[] = {"简历", "简历表", "求职者信息"};
 inline constexpr std::string_view kResumeExcept[] = {"简历"};
 inline constexpr std::string_view kExpressEnds[] = {"快递包裹", "快递包裹信息", "快递包裹标签",
@@ -30,11 +33,11 @@ inline constexpr std::string_view kDecisionWords[] = {"认定", "处罚", "法�
 inline constexpr std::string_view kJudgementKinds[] = {"裁定书", "判决书", "调解书", "通知书",
                                                        "决定书"};
 inline constexpr std::string_view kPleadingEnds[] = {"起诉状", "答辩状", "上诉状", "反诉状"};
-inline constexpr std::string_view kPleadingKinds[] = {"起诉状", "答辩状", "上诉状", "反诉状"};
+inline constexpr const auto& kPleadingKinds = kPleadingEnds;
 inline constexpr std::string_view kDepositEnds[] = {"存款账户信息"};
 inline constexpr std::string_view kDepositExcept[] = {"基本存款账户信息", "存款账户信息"};
 inline constexpr std::string_view kLeaveEnds[] = {"请假条"};
-inline constexpr std::string_view kLeaveExcept[] = {"请假条"};
+inline constexpr const auto& kLeaveExcept = kLeaveEnds;
 inline constexpr std::string_view kBookEnds[] = {"书"};
 inline constexpr std::string_view kBookKinds[] = {"声明书", "倡议书", "认购书", "责任书", "解聘书",
                                                   "聘书",   "志愿书", "认命书", "通知书", "说明书",
@@ -63,13 +66,13 @@ inline constexpr std::string_view kReportKinds[] = {
 inline constexpr std::string_view kPlanEnds[] = {"方案"};
 inline constexpr std::string_view kPlanMarks[] = {"方案("};
 inline constexpr std::string_view kPublicityEnds[] = {"宣传资料"};
-inline constexpr std::string_view kPublicityExcept[] = {"宣传资料"};
+inline constexpr const auto& kPublicityExcept = kPublicityEnds;
 inline constexpr std::string_view kMinutesEnds[] = {"会议记录", "会议记录簿", "会议纪要",
                                                     "会议笔录"};
 inline constexpr std::string_view kMinutesPrefixes[] = {"会议记录-"};
 inline constexpr std::string_view kMinutesExcept[] = {"会议记录", "会议记录簿", "会议纪要"};
 inline constexpr std::string_view kTranscriptEnds[] = {"笔录"};
-inline constexpr std::string_view kTranscriptExcept[] = {"笔录"};
+inline constexpr const auto& kTranscriptExcept = kTranscriptEnds;
 inline constexpr std::string_view kDrawingEnds[] = {"图纸",   "平面图", "设计图", "布局图",
                                                     "布置图", "结构图", "电路图"};
 inline constexpr std::string_view kDrawingExcept[] = {"图纸"};
@@ -82,10 +85,10 @@ inline constexpr std::string_view kAbstractShapeWords[] = {"画", "图案"};
 inline constexpr std::string_view kSketchWords[] = {"素描"};
 inline constexpr std::string_view kChildBookWords[] = {"儿童读物"};
 inline constexpr std::string_view kPosterEnds[] = {"海报"};
-inline constexpr std::string_view kPosterExcept[] = {"海报"};
+inline constexpr const auto& kPosterExcept = kPosterEnds;
 inline constexpr std::string_view kAdvertEnds[] = {"广告", "广告牌", "广告宣传"};
-inline constexpr std::string_view kAdvertExcept[] = {"广告", "广告牌", "广告宣传"};
+inline constexpr const auto& kAdvertExcept = kAdvertEnds;
 inline constexpr std::string_view kPublicNoticeEnds[] = {"公示"};
-inline constexpr std::string_view kPublicNoticeExcept[] = {"公示"};
+inline constexpr const auto& kPublicNoticeExcept = kPublicNoticeEnds;
 
 }  // namespace ClassifierEngineV2

@@ -7,35 +7,38 @@
 
 namespace ClassifierEngineV2 {
 
+// Where a rule tests the same words twice (its entry and its exception
+// list, or its ends and its starts), the second name refers to the first list.
+
 inline constexpr std::string_view kHandbookEnds[] = {"手册"};
-inline constexpr std::string_view kHandbookExcept[] = {"手册"};
+inline constexpr const auto& kHandbookExcept = kHandbookEnds;
 inline constexpr std::string_view kNoticeEnds[] = {"通知", "公告"};
 inline constexpr std::string_view kNoticeExcept[] = {"通知"};
 inline constexpr std::string_view kExplanationEnds[] = {"说明", "说明文档"};
-inline constexpr std::string_view kExplanationExcept[] = {"说明", "说明文档"};
+inline constexpr const auto& kExplanationExcept = kExplanationEnds;
 inline constexpr std::string_view kSummaryEnds[] = {"总结"};
-inline constexpr std::string_view kSummaryExcept[] = {"总结"};
+inline constexpr const auto& kSummaryExcept = kSummaryEnds;
 inline constexpr std::string_view kCertificationEnds[] = {"证明"};
 inline constexpr std::string_view kRecordEnds[] = {"记录"};
-inline constexpr std::string_view kRecordExcept[] = {"记录"};
+inline constexpr const auto& kRecordExcept = kRecordEnds;
 inline constexpr std::string_view kApplicationEnds[] = {"申请"};
-inline constexpr std::string_view kApplicationExcept[] = {"申请"};
+inline constexpr const auto& kApplicationExcept = kApplicationEnds;
 inline constexpr std::string_view kDeclarationEnds[] = {"声明"};
-inline constexpr std::string_view kDeclarationExcept[] = {"声明"};
+inline constexpr const auto& kDeclarationExcept = kDeclarationEnds;
 inline constexpr std::string_view kQuestionnaireEnds[] = {"问卷", "问卷调查", "问卷调研"};
 inline constexpr std::string_view kQuestionnairePrefixes[] = {"调查问卷-"};
-inline constexpr std::string_view kQuestionnaireExcept[] = {"问卷", "问卷调查", "问卷调研"};
+inline constexpr const auto& kQuestionnaireExcept = kQuestionnaireEnds;
 inline constexpr std::string_view kSurveyEnds[] = {"调查"};
-inline constexpr std::string_view kSurveyExcept[] = {"调查"};
+inline constexpr const auto& kSurveyExcept = kSurveyEnds;
 inline constexpr std::string_view kLogEnds[] = {"日志"};
-inline constexpr std::string_view kLogExcept[] = {"日志"};
+inline constexpr const auto& kLogExcept = kLogEnds;
 inline constexpr std::string_view kTenderWords[] = {"招标", "投标"};
 inline constexpr std::string_view kTenderKinds[] = {"招标公告", "招标文件", "招标计划",
                                                     "招标控制价", "投标文件"};
 inline constexpr std::string_view kHandwritingPrefixes[] = {"手写"};
 inline constexpr std::string_view kHandwritingExcept[] = {"手写文档"};
 inline constexpr std::string_view kChatShotEnds[] = {"聊天记录截图"};
-inline constexpr std::string_view kChatShotExcept[] = {"聊天记录截图"};
+inline constexpr const auto& kChatShotExcept = kChatShotEnds;
 inline constexpr std::string_view kTransferQueryEnds[] = {"转账记录查询", "支付记录查询"};
 inline constexpr std::string_view kPortraitEnds[] = {"人物图像", "人物照片", "人物自拍", "个人自拍",
                                                      "自拍照",   "人物肖像", "人物合影", "证件照片",
@@ -67,7 +70,7 @@ inline constexpr std::string_view kMindMapEnds[] = {"思维导图"};
 inline constexpr std::string_view kMindMapPrefixes[] = {"思维导图-"};
 inline constexpr std::string_view kFlowChartEnds[] = {"流程图"};
 inline constexpr std::string_view kQrCodeEnds[] = {"二维码"};
-inline constexpr std::string_view kQrCodePrefixes[] = {"二维码"};
+inline constexpr const auto& kQrCodePrefixes = kQrCodeEnds;
 inline constexpr std::string_view kBusinessCardEnds[] = {"名片"};
 inline constexpr std::string_view kSealEnds[] = {"印章", "专用章"};
 inline constexpr std::string_view kArticlesEnds[] = {"公司章程", "公司章程条款", "公司章程附则"};
