@@ -3,6 +3,7 @@
 #include <string>
 
 #include "rules/label_engine.h"
+#include "tests/rules/label_cases.h"
 
 namespace ClassifierEngineV2 {
 namespace {
@@ -42,15 +43,7 @@ constexpr SectionRule kSecond[] = {
 const SectionGroup kGroups[] = {SectionGroup(kFirst), SectionGroup(), SectionGroup(kSecond)};
 
 TEST(LabelEngine, DataForms) {
-  struct Case {
-    const char* t;
-    const char* l1;
-    const char* l2;
-    const char* l3;
-    int section;
-    char rule;
-  };
-  const Case cases[] = {
+  const LabelCase cases[] = {
       {"aaxy", "one", "x!", "unknown", 1, 0},  // every hit writes; the last stands
       {"aay", "one", "y!", "unknown", 1, 0},
       {"qbb", "one", "unknown", "unknown", 1, 0},       // alternative holds; no loop hit
@@ -65,14 +58,14 @@ TEST(LabelEngine, DataForms) {
       {"x1", "five", "x1", "unknown", 5, 0},
       {"", "six", "", "", 6, 0},
   };
-  for (const Case& c : cases) {
+  for (const LabelCase& c : cases) {
     LabelSet out;
-    const SectionHit hit = run_label_groups(kGroups, std::size(kGroups), c.t, out);
-    EXPECT_EQ(out.l1, c.l1) << c.t;
-    EXPECT_EQ(out.l2, c.l2) << c.t;
-    EXPECT_EQ(out.l3, c.l3) << c.t;
-    EXPECT_EQ(hit.section, c.section) << c.t;
-    EXPECT_EQ(hit.rule, c.rule) << c.t;
+    const SectionHit hit = run_label_groups(kGroups, std::size(kGroups), c.title, out);
+    EXPECT_EQ(out.l1, c.l1) << c.title;
+    EXPECT_EQ(out.l2, c.l2) << c.title;
+    EXPECT_EQ(out.l3, c.l3) << c.title;
+    EXPECT_EQ(hit.section, c.section) << c.title;
+    EXPECT_EQ(hit.rule, c.rule) << c.title;
   }
 }
 

@@ -4,32 +4,10 @@
 
 #include "rules/label_engine.h"
 #include "rules/title_rules.h"
+#include "tests/rules/label_cases.h"
 
 namespace ClassifierEngineV2 {
 namespace {
-
-struct LabelCase {
-  const char* title;
-  const char* l1;
-  const char* l2;
-  const char* l3;
-  int section;
-  char rule;
-};
-
-void expectCases(const LabelCase* begin, const LabelCase* end) {
-  for (const LabelCase* c = begin; c != end; ++c) {
-    LabelMap labels;
-    const SectionHit hit = get_multi_level_labels_traced(c->title, labels);
-    EXPECT_EQ(labels.at("label_l1"), c->l1) << "title: " << c->title;
-    EXPECT_EQ(labels.at("label_l2"), c->l2) << "title: " << c->title;
-    EXPECT_EQ(labels.at("label_l3"), c->l3) << "title: " << c->title;
-    EXPECT_EQ(hit.section, c->section) << "title: " << c->title;
-    EXPECT_EQ(hit.rule, c->rule) << "title: " << c->title;
-  }
-}
-
-constexpr const char* U = "unknown";
 
 TEST(LabelEngine, PrologueAndFirstMatch) {
   const LabelCase cases[] = {
@@ -45,7 +23,7 @@ TEST(LabelEngine, PrologueAndFirstMatch) {
       {"ABC收据", "收据", "abc收据", U, 15, 0},
       {"房租 收据", "收据", "房租收据", U, 15, 0},
   };
-  expectCases(std::begin(cases), std::end(cases));
+  expectCases(cases);
 }
 
 TEST(LabelSections, StudyAndExam) {
@@ -74,7 +52,7 @@ TEST(LabelSections, StudyAndExam) {
       {"考试", "试卷作业", U, U, 10, 0},
       {"期末测试A卷", "试卷作业", U, U, 10, 0},
   };
-  expectCases(std::begin(cases), std::end(cases));
+  expectCases(cases);
 }
 
 TEST(LabelSections, ContractFinanceAndCards) {
@@ -118,7 +96,7 @@ TEST(LabelSections, ContractFinanceAndCards) {
       {"社保卡-正面", "社保卡", "社保卡-正面", U, 19, 0},
       {"北京公交一卡通", "社保卡", "北京公交一卡通", U, 19, 0},
   };
-  expectCases(std::begin(cases), std::end(cases));
+  expectCases(cases);
 }
 
 // Titles that none of the first nineteen sections takes.

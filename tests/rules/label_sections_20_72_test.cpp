@@ -5,33 +5,10 @@
 
 #include "rules/label_engine.h"
 #include "rules/title_rules.h"
+#include "tests/rules/label_cases.h"
 
 namespace ClassifierEngineV2 {
 namespace {
-
-struct LabelCase {
-  const char* title;
-  const char* l1;
-  const char* l2;
-  const char* l3;
-  int section;
-  char rule;
-};
-
-template <std::size_t N>
-void expectCases(const LabelCase (&cases)[N]) {
-  for (const LabelCase& c : cases) {
-    LabelMap labels;
-    const SectionHit hit = get_multi_level_labels_traced(c.title, labels);
-    EXPECT_EQ(labels.at("label_l1"), c.l1) << "title: " << c.title;
-    EXPECT_EQ(labels.at("label_l2"), c.l2) << "title: " << c.title;
-    EXPECT_EQ(labels.at("label_l3"), c.l3) << "title: " << c.title;
-    EXPECT_EQ(hit.section, c.section) << "title: " << c.title;
-    EXPECT_EQ(hit.rule, c.rule) << "title: " << c.title;
-  }
-}
-
-constexpr const char* U = "unknown";
 
 TEST(LabelSections, IdentityCertificateAndMedical) {
   const LabelCase cases[] = {
