@@ -55,6 +55,14 @@ void turn_back(std::vector<cv::Mat>& images) {
   }
 }
 
+// Turns the masks and score maps of a rotated page back together.
+void turn_back_all(std::vector<cv::Mat>& fg, std::vector<cv::Mat>& bg,
+                   std::vector<cv::Mat>& score) {
+  turn_back(fg);
+  turn_back(bg);
+  turn_back(score);
+}
+
 std::vector<std::vector<cv::Point>> contours_of(const cv::Mat& mask, int mode,
                                                 std::vector<cv::Vec4i>* hierarchy) {
   std::vector<std::vector<cv::Point>> contours;
@@ -161,11 +169,7 @@ void MinrectRunner::RunMinRectFromSingleHeatmap(std::vector<Tensor>& tensors_in,
     bg_candidate.push_back(mask_above(heat, bg_thresh[0]));
     score_map.push_back(heat);
   }
-  if (rotate) {
-    turn_back(fg_candidate);
-    turn_back(bg_candidate);
-    turn_back(score_map);
-  }
+  if (rotate) turn_back_all(fg_candidate, bg_candidate, score_map);
   std::vector<Polygon> boxes;
   DoMinAreaRect(fg_candidate, bg_candidate, score_map, boxes);
   finish(boxes, out);
@@ -188,11 +192,7 @@ void MinrectRunner::RunMinRectFromDoubleHeatmap(std::vector<Tensor>& tensors_in,
     bg_candidate.push_back(mask_above(soft, bg_thresh[0]));
     score_map.push_back(soft);
   }
-  if (rotate) {
-    turn_back(fg_candidate);
-    turn_back(bg_candidate);
-    turn_back(score_map);
-  }
+  if (rotate) turn_back_all(fg_candidate, bg_candidate, score_map);
   std::vector<Polygon> boxes;
   DoMinAreaRectUsingContour(fg_candidate, bg_candidate, score_map, boxes);
   finish(boxes, out);
@@ -215,11 +215,7 @@ void MinrectRunner::RunMinRectFromTripleHeatmap(std::vector<Tensor>& tensors_in,
     bg_candidate.push_back(mask);
     score_map.push_back(first);
   }
-  if (rotate) {
-    turn_back(fg_candidate);
-    turn_back(bg_candidate);
-    turn_back(score_map);
-  }
+  if (rotate) turn_back_all(fg_candidate, bg_candidate, score_map);
   std::vector<Polygon> boxes;
   DoMinAreaRect(fg_candidate, bg_candidate, score_map, boxes);
   finish(boxes, out);
