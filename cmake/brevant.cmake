@@ -25,6 +25,8 @@ function(brevant_test name dir)
   endif()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${BREVANT_WARNINGS})
+  # Tests share support headers under tests/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     BREVANT_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"

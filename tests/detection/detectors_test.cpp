@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/base_network.h"
+#include "tests/support/null_network.h"
 #include "backend/mnn/tensor.h"
 #include "dets/rpn_detector.h"
 #include "dets/seg_detector.h"
@@ -22,23 +23,15 @@ Tensor Floats(const std::vector<int>& shape, const std::vector<float>& values) {
 
 // A network whose outputs a test function makes from the input and the
 // number of the call.
-class FakeNetwork : public backend::BaseNetwork {
+class FakeNetwork : public test_support::NullNetwork {
  public:
+  using NullNetwork::Predict;
   using Outputs = std::function<std::vector<Tensor>(const Tensor& input, int call)>;
   FakeNetwork(Outputs make, int* deleted = nullptr) : make_(std::move(make)), deleted_(deleted) {}
   ~FakeNetwork() override {
     if (deleted_ != nullptr) ++*deleted_;
   }
 
-  void Init(const std::string&, const std::string&, int) override {}
-  void Init(const std::string&, const std::string&, int, backend::Option) override {}
-  void Init(const void*, int, const void*, int, int) override {}
-  void Init(const void*, int, const void*, int, int, backend::Option) override {}
-  void PrepareBlob(const std::vector<cv::Mat>&, float*,
-                   const std::vector<std::vector<int>>&) override {}
-  void Predict(const std::vector<cv::Mat>&, const std::vector<std::string>&,
-               const std::vector<bool>&, std::vector<float*>&,
-               std::vector<std::vector<int>>&) override {}
   void Predict(const std::vector<Tensor>& inputs, const std::vector<std::string>& names,
                const std::vector<bool>& flags, std::vector<Tensor>& outputs,
                std::vector<std::vector<int>>& shapes) override {
@@ -49,9 +42,6 @@ class FakeNetwork : public backend::BaseNetwork {
       shapes.push_back(t.GetTensorShape());
     }
   }
-  void Predict(const std::map<std::string, Tensor>&, const std::vector<std::string>&,
-               const std::vector<bool>&, std::vector<Tensor>&,
-               std::vector<std::vector<int>>&) override {}
 
   std::vector<std::string> requested;
   size_t flag_count = 0;

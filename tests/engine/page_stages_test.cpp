@@ -8,6 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include "backend/base_network.h"
+#include "tests/support/null_network.h"
 #include "backend/mnn/tensor.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
@@ -16,8 +17,9 @@ namespace ClassifierEngineV2 {
 namespace {
 
 // A network that returns fixed outputs and keeps the last input it was given.
-class FakeNetwork : public backend::BaseNetwork {
+class FakeNetwork : public test_support::NullNetwork {
  public:
+  using NullNetwork::Predict;
   explicit FakeNetwork(std::vector<std::vector<float>> scores,
                        std::vector<std::vector<int>> shapes = {})
       : scores_(std::move(scores)), shapes_(std::move(shapes)) {
@@ -26,18 +28,6 @@ class FakeNetwork : public backend::BaseNetwork {
     }
   }
 
-  void Init(const std::string&, const std::string&, int) override {}
-  void Init(const std::string&, const std::string&, int, backend::Option) override {}
-  void Init(const void*, int, const void*, int, int) override {}
-  void Init(const void*, int, const void*, int, int, backend::Option) override {}
-  void PrepareBlob(const std::vector<cv::Mat>&, float*,
-                   const std::vector<std::vector<int>>&) override {}
-  void Predict(const std::vector<cv::Mat>&, const std::vector<std::string>&,
-               const std::vector<bool>&, std::vector<float*>&,
-               std::vector<std::vector<int>>&) override {}
-  void Predict(const std::map<std::string, backend::Tensor>&, const std::vector<std::string>&,
-               const std::vector<bool>&, std::vector<backend::Tensor>&,
-               std::vector<std::vector<int>>&) override {}
   void Predict(const std::vector<backend::Tensor>& inputs, const std::vector<std::string>&,
                const std::vector<bool>&, std::vector<backend::Tensor>& outputs,
                std::vector<std::vector<int>>& shapes) override {
