@@ -7,22 +7,14 @@
 
 #include "backend/mnn/tensor.h"
 #include "backend/mnn/tensor_ops.h"
+#include "tests/backend/tensor_helpers.h"
 
 namespace {
 
 using backend::Tensor;
 
-template <typename T>
-std::vector<T> elements(const Tensor& t) {
-  const T* p = t.GetDataPtr<T>();
-  return std::vector<T>(p, p + t.GetElementCount());
-}
-
-Tensor iota(std::vector<int> shape, float start = 0.0f) {
-  Tensor t(backend::kFloat32, shape, "cpu");
-  std::iota(t.GetDataPtr<float>(), t.GetDataPtr<float>() + t.GetElementCount(), start);
-  return t;
-}
+using tensor_helpers::elements;
+using tensor_helpers::iota;
 
 Tensor floats(std::vector<int> shape, std::vector<float> values) {
   return Tensor(values.data(), backend::kFloat32, shape, "cpu");

@@ -7,28 +7,15 @@
 #include <vector>
 
 #include "backend/mnn/tensor.h"
+#include "tests/backend/tensor_helpers.h"
 
 namespace {
 
 using backend::Tensor;
 
-template <typename T>
-std::vector<T> elements(const Tensor& t) {
-  const T* p = t.GetDataPtr<T>();
-  return std::vector<T>(p, p + t.GetElementCount());
-}
-
-template <typename T>
-Tensor make(backend::BackendTensorDataType type, std::vector<int> shape, std::vector<T> values) {
-  return Tensor(values.data(), type, shape, "cpu");
-}
-
-// Elements 0, 1, 2, ... of the given shape as float.
-Tensor iota(std::vector<int> shape) {
-  Tensor t(backend::kFloat32, shape, "cpu");
-  std::iota(t.GetDataPtr<float>(), t.GetDataPtr<float>() + t.GetElementCount(), 0.0f);
-  return t;
-}
+using tensor_helpers::elements;
+using tensor_helpers::iota;
+using tensor_helpers::make;
 
 TEST(HostTensor, TypedConstructionTakesShapeSizeAndData) {
   const struct {
