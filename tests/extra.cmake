@@ -11,7 +11,7 @@ add_custom_command(
          ${BACKEND_TEST_NETWORKS}/cast_uint8.onnx
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/backend/make_networks.py
           ${BACKEND_TEST_NETWORKS}
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backend/make_networks.py
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backend/make_networks.py ${PROJECT_SOURCE_DIR}/tools/onnx_models.py
   COMMENT "Writing the backend test networks")
 add_custom_target(backend_test_networks DEPENDS ${BACKEND_TEST_NETWORKS}/two_inputs.onnx)
 if(TARGET test_backend)
@@ -37,6 +37,7 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gen_detection_model_networks.py
           ${DETECTION_MODEL_NETWORKS}
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_detection_model_networks.py
+          ${PROJECT_SOURCE_DIR}/tools/onnx_models.py
   COMMENT "Writing the detection model test networks")
 add_custom_target(detection_model_networks ALL
   DEPENDS ${DETECTION_MODEL_NETWORKS}/colour_marker.onnx ${DETECTION_MODEL_NETWORKS}/regression_stub.onnx)
@@ -82,6 +83,7 @@ if(TARGET test_networks AND TARGET brevant_package)
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/engine/make_mark_detector.py
             ${PROJECT_BINARY_DIR}/engine_package_nets
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/engine/make_mark_detector.py
+            ${PROJECT_SOURCE_DIR}/tools/onnx_models.py
     COMMENT "Writing the engine test detection network")
   add_custom_command(
     OUTPUT ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE}

@@ -17,6 +17,9 @@ import numpy as np
 import onnx
 from onnx import TensorProto, helper, numpy_helper
 
+import onnx_models
+from onnx_models import finish_model
+
 # Pixel values after pre-processing: 255 - 128 = 127, 0 - 128 = -128.
 # A pure colour channel c scores x_c - x_other1 - x_other2 = 383; white and
 # black score at most 128; a margin of 255 separates them. The gain pushes
@@ -27,29 +30,8 @@ MARGIN = 255.0
 
 def colour_marker():
     # BGR order: red is channel 2, blue channel 0.
-    weights = np.array(
-        [
-            [[[-1.0]], [[-1.0]], [[1.0]]],  # red
-            [[[1.0]], [[-1.0]], [[-1.0]]],  # blue
-        ],
-        dtype=np.float32,
-    ) * GAIN
-    bias = np.full((2,), -MARGIN * GAIN, dtype=np.float32)
-    graph = helper.make_graph(
-        [
-            helper.make_node("Conv", ["x", "w", "b"], ["score"], kernel_shape=[1, 1]),
-            helper.make_node("Sigmoid", ["score"], ["prob"]),
-            helper.make_node("MaxPool", ["prob"], ["output1"], kernel_shape=[2, 2], strides=[2, 2]),
-        ],
-        "colour_marker",
-        [helper.make_tensor_value_info("x", TensorProto.FLOAT, [1, 3, "h", "w"])],
-        [helper.make_tensor_value_info("output1", TensorProto.FLOAT, [1, 2, "h2", "w2"])],
-        [numpy_helper.from_array(weights, "w"), numpy_helper.from_array(bias, "b")],
-    )
-    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
-    model.ir_version = 6
-    onnx.checker.check_model(model)
-    return model
+    return onnx_models.colour_marker(
+        "colour_marker", [[-1.0, -1.0, 1.0], [1.0, -1.0, -1.0]], GAIN, MARGIN)
 
 
 def regression_stub():
@@ -68,10 +50,7 @@ def regression_stub():
         [helper.make_tensor_value_info("output1", TensorProto.FLOAT, [1, 1, 1, 9])],
         [numpy_helper.from_array(weights, "w"), numpy_helper.from_array(cell, "b")],
     )
-    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
-    model.ir_version = 6
-    onnx.checker.check_model(model)
-    return model
+    return finish_model(graph)
 
 
 def main():

@@ -67,8 +67,7 @@ import numpy as np
 import onnx
 from onnx import TensorProto, helper, numpy_helper
 
-OPSET = 11
-IR_VERSION = 6
+from onnx_models import finish_model
 
 CLASSIFICATION_SIZES = [(1, 1), (5, 2)]
 
@@ -90,10 +89,7 @@ def image_input():
 
 def finish(nodes, name, outputs, initializers):
     graph = helper.make_graph(nodes, name, [image_input()], outputs, initializers)
-    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", OPSET)])
-    model.ir_version = IR_VERSION
-    onnx.checker.check_model(model)
-    return model
+    return finish_model(graph)
 
 
 def mean_colour_nodes():
@@ -197,10 +193,7 @@ def naming():
         [plane("z"), plane("Y"), plane("k", TensorProto.INT32)],
         [w],
     )
-    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", OPSET)])
-    model.ir_version = IR_VERSION
-    onnx.checker.check_model(model)
-    return model
+    return finish_model(graph)
 
 
 def refused():
@@ -210,9 +203,7 @@ def refused():
 
     def model(nodes, inputs, inits):
         graph = helper.make_graph(nodes, "refused", inputs, [plane("y")], inits)
-        m = helper.make_model(graph, opset_imports=[helper.make_opsetid("", OPSET)])
-        m.ir_version = IR_VERSION
-        return m
+        return finish_model(graph, check=False)
 
     short = const("k", [2.0, 3.0])
     del short.dims[:]

@@ -7,7 +7,7 @@ add_custom_command(
   OUTPUT ${BREVANT_TEST_NETWORKS_STAMP}
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/gen_test_networks.py ${BREVANT_TEST_NETWORKS_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${BREVANT_TEST_NETWORKS_STAMP}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gen_test_networks.py
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gen_test_networks.py ${CMAKE_CURRENT_LIST_DIR}/onnx_models.py
   COMMENT "Generating the test networks"
   VERBATIM)
 add_custom_target(test_networks DEPENDS ${BREVANT_TEST_NETWORKS_STAMP})

@@ -14,6 +14,9 @@ import numpy as np
 import onnx
 from onnx import TensorProto, helper, numpy_helper
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from onnx_models import finish_model  # noqa: E402
+
 
 def two_inputs():
     def value(name, h, w):
@@ -32,10 +35,7 @@ def two_inputs():
             numpy_helper.from_array(np.array([2.0], dtype=np.float32), "two"),
         ],
     )
-    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
-    model.ir_version = 6
-    onnx.checker.check_model(model)
-    return model
+    return finish_model(graph)
 
 
 def cast(to):
@@ -45,10 +45,7 @@ def cast(to):
         [helper.make_tensor_value_info("x", TensorProto.FLOAT, [1, 1, "h", "w"])],
         [helper.make_tensor_value_info("y", to, [1, 1, "h", "w"])],
     )
-    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
-    model.ir_version = 6
-    onnx.checker.check_model(model)
-    return model
+    return finish_model(graph)
 
 
 def main():

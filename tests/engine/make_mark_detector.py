@@ -14,9 +14,10 @@ below the margin of 255, and the gain drives the sigmoid to 0 or 1."""
 import os
 import sys
 
-import numpy as np
 import onnx
-from onnx import TensorProto, helper, numpy_helper
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import onnx_models  # noqa: E402
 
 GAIN = 0.1
 MARGIN = 255.0
@@ -26,24 +27,7 @@ SIGNS = [[-1.0, -1.0, 1.0], [-1.0, 1.0, -1.0], [1.0, -1.0, -1.0]]
 
 
 def mark_detector():
-    weights = np.array(SIGNS, dtype=np.float32).reshape(3, 3, 1, 1) * GAIN
-    bias = np.full((3,), -MARGIN * GAIN, dtype=np.float32)
-    graph = helper.make_graph(
-        [
-            helper.make_node("Conv", ["x", "w", "b"], ["score"], kernel_shape=[1, 1]),
-            helper.make_node("Sigmoid", ["score"], ["prob"]),
-            helper.make_node("MaxPool", ["prob"], ["output1"], kernel_shape=[2, 2],
-                             strides=[2, 2]),
-        ],
-        "mark_detector",
-        [helper.make_tensor_value_info("x", TensorProto.FLOAT, [1, 3, "h", "w"])],
-        [helper.make_tensor_value_info("output1", TensorProto.FLOAT, [1, 3, "h2", "w2"])],
-        [numpy_helper.from_array(weights, "w"), numpy_helper.from_array(bias, "b")],
-    )
-    model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
-    model.ir_version = 6
-    onnx.checker.check_model(model)
-    return model
+    return onnx_models.colour_marker("mark_detector", SIGNS, GAIN, MARGIN)
 
 
 def main(argv):
