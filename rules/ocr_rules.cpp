@@ -84,6 +84,11 @@ struct Page {
   // tagScore := score1, raised to 0.7 when below it (a NaN is kept as it is).
   void scoreFloor() const { record.tagScore = top.score1 < 0.7f ? 0.7f : top.score1; }
   void fixedScore() const { record.tagScore = 0.7f; }
+  // The page is this class: its tag, with the score floor.
+  void confirm(int id, std::string_view name) const {
+    tag(id, name);
+    scoreFloor();
+  }
   void markSpecificDoc() const {
     record.isSpecificDoc = true;
     record.hasHandwritten = false;
@@ -108,34 +113,28 @@ bool phaseA(const Page& p) {
     return true;
   }
   if (t.amongTop3("离婚证") && p.has(kDivorceCertificateKeywords)) {
-    p.tag(19, "离婚证");
-    p.scoreFloor();
+    p.confirm(19, "离婚证");
     return true;
   }
   if (t.amongTop3("学生证") && p.count(kStudentCardKeywords) >= 2 && !p.has(kGraduationKeywords)) {
-    p.tag(16, "学生证");
-    p.scoreFloor();
+    p.confirm(16, "学生证");
     return true;
   }
   if (t.amongTop3("毕业证") && p.has(kGraduationKeywords)) {
-    p.tag(14, "毕业证");
-    p.scoreFloor();
+    p.confirm(14, "毕业证");
     return true;
   }
   if (t.amongFirst(2, "发票") && p.has(kInvoiceTicketKeywords)) {
-    p.tag(1, "发票");
-    p.scoreFloor();
+    p.confirm(1, "发票");
     return true;
   }
   if (t.amongTop3("合同") && (p.count(kContractKeywords) >= 3 || p.has(kNamedContractKeywords)) &&
       !p.has(kPurchaseOrderKeywords)) {
-    p.tag(0, "合同");
-    p.scoreFloor();
+    p.confirm(0, "合同");
     return true;
   }
   if (t.amongTop3("货运单据") && p.has(kTradeDocumentKeywords)) {
-    p.tag(24, "交易单据");
-    p.scoreFloor();
+    p.confirm(24, "交易单据");
     return true;
   }
   return false;
@@ -214,12 +213,10 @@ void applyDiploma(const Page& p, const DiplomaStep (&steps)[N]) {
 
 void contractPage(const Page& p) {
   if (p.count(kContractKeywords) >= 3) {
-    p.tag(0, "合同");
-    p.scoreFloor();
+    p.confirm(0, "合同");
   } else if (p.top.nameIs(1, "试卷作业")) {
     if (p.has(kContractKeywords)) return;
-    p.tag(4, "试卷作业");
-    p.scoreFloor();
+    p.confirm(4, "试卷作业");
   } else {
     p.reject();
   }
@@ -227,11 +224,9 @@ void contractPage(const Page& p) {
 
 void freightPage(const Page& p) {
   if (p.count(kContractKeywords) >= 3) {
-    p.tag(0, "合同");
-    p.scoreFloor();
+    p.confirm(0, "合同");
   } else if (p.score1AtLeast(0.95)) {
-    p.tag(24, "货运单据");
-    p.scoreFloor();
+    p.confirm(24, "货运单据");
   } else {
     p.reject();
   }
@@ -240,18 +235,14 @@ void freightPage(const Page& p) {
 void homeworkPage(const Page& p) {
   const TopClasses& t = p.top;
   if (p.has(kContractPartyKeywords) && p.has(kAgreementKeywords)) {
-    p.tag(0, "合同");
-    p.scoreFloor();
+    p.confirm(0, "合同");
   } else if (p.has(kHomeworkKeywords)) {
-    p.tag(4, "试卷作业");
-    p.scoreFloor();
+    p.confirm(4, "试卷作业");
   } else if ((t.nameIs(1, "海外习题") || t.nameIs(2, "海外习题")) &&
              p.record.numChineseChars <= 5 && static_cast<double>(t.score1) > 0.2) {
-    p.tag(22, "海外习题");
-    p.scoreFloor();
+    p.confirm(22, "海外习题");
   } else if (t.nameIs(1, "合同") && static_cast<double>(p.record.tagScore) > 0.2) {
-    p.tag(4, "试卷作业");
-    p.scoreFloor();
+    p.confirm(4, "试卷作业");
   }
 }
 
