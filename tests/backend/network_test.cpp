@@ -14,6 +14,7 @@
 #include "backend/mnn/tensor.h"
 #include "backend/option.h"
 #include "device_fixture.h"
+#include "tests/support/null_network.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ TEST(ReadBinFile, ReadsTheWholeFile) {
 }
 
 // A network that records how the builder initialised it.
-struct RecordingNetwork : backend::BaseNetwork {
+struct RecordingNetwork : test_support::NullNetwork {
   static inline int last_slot = -1;
   static inline int last_setting = -1;
   void Init(const std::string&, const std::string&, int setting) override { Record(0, setting); }
@@ -252,17 +253,6 @@ struct RecordingNetwork : backend::BaseNetwork {
   void Init(const void*, int, const void*, int, int setting, backend::Option) override {
     Record(3, setting);
   }
-  void PrepareBlob(const std::vector<cv::Mat>&, float*,
-                   const std::vector<std::vector<int>>&) override {}
-  void Predict(const std::vector<cv::Mat>&, const std::vector<std::string>&,
-               const std::vector<bool>&, std::vector<float*>&,
-               std::vector<std::vector<int>>&) override {}
-  void Predict(const std::vector<backend::Tensor>&, const std::vector<std::string>&,
-               const std::vector<bool>&, std::vector<backend::Tensor>&,
-               std::vector<std::vector<int>>&) override {}
-  void Predict(const std::map<std::string, backend::Tensor>&, const std::vector<std::string>&,
-               const std::vector<bool>&, std::vector<backend::Tensor>&,
-               std::vector<std::vector<int>>&) override {}
   void Record(int slot, int setting) {
     last_slot = slot;
     last_setting = setting;
