@@ -6,13 +6,14 @@ namespace BrevantUtilsV2 {
 
 std::string readJavaString(JNIEnv* env, jstring s, const std::string& fallback) {
   if (s == nullptr) return fallback;
-  const char* chars = env->GetStringUTFChars(s, nullptr);
-  if (chars == nullptr) {
-    env->ExceptionClear();
-    return fallback;
-  }
-  std::string text(chars, static_cast<std::size_t>(env->GetStringUTFLength(s)));
-  env->ReleaseStringUTFChars(s, chars);
+  // Converted straight into the native string: no buffer of the JVM's to
+  // allocate, so no failure on a full native heap.
+  const jsize units = env->GetStringLength(s);
+  const jsize bytes = env->GetStringUTFLength(s);
+  if (bytes < 0) return fallback;  // longer than a jsize counts
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  // The JVM ends the text with a NUL: that lands on the string's own terminator.
+  if (units > 0) env->GetStringUTFRegion(s, 0, units, text.data());
   return text;
 }
 
