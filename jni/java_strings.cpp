@@ -57,6 +57,16 @@ std::u16string utf8ToUtf16(const std::string& text) {
 }
 
 jstring newJavaString(JNIEnv* env, const std::string& text) {
+  // Plain ASCII without NUL reads the same in JNI's UTF-8 form: no conversion.
+  bool ascii = true;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0 || b >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) return env->NewStringUTF(text.c_str());
   const std::u16string units = utf8ToUtf16(text);
   return env->NewString(reinterpret_cast<const jchar*>(units.data()),
                         static_cast<jsize>(units.size()));
