@@ -5,6 +5,9 @@
 // the fields a Java result object carries, the title entry, the tag mapping,
 // the fields carried back), on the same object state from title to title as
 // BM_ClassifyTitleJvm_*: the ratio of the two is the cost of the boundary.
+// On a busy machine compare medians of interleaved rounds:
+//   bench_title_driver --benchmark_filter=ClassifyTitle --benchmark_repetitions=9
+//     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
