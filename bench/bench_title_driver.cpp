@@ -1,6 +1,13 @@
 // Time per title of the title driver, for both passes of the needVLM
 // protocol, and per ClassifyTitle call through a real JVM, over the
-// shared title corpus (bench/title_corpus.h).
+// shared title corpus (bench/title_corpus.h). BM_ClassifyTitleNative_* does
+// the work of one ClassifyTitle call without the JVM (the record filled from
+// the fields a Java result object carries, the title entry, the tag mapping,
+// the fields carried back), on the same object state from title to title as
+// BM_ClassifyTitleJvm_*: the ratio of the two is the cost of the boundary.
+// On a busy machine compare medians of interleaved rounds:
+//   bench_title_driver --benchmark_filter=ClassifyTitle --benchmark_repetitions=9
+//     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -12,6 +19,8 @@
 #include <vector>
 
 #include "engine/classifier_output.h"
+#include "engine/engine.h"
+#include "engine/tag_mapping.h"
 #include "rules/drivers.h"
 #include "rules/title_rules.h"
 #include "bench/title_corpus.h"
@@ -101,6 +110,62 @@ void BM_LabelTree(benchmark::State& state) {
   reportPerTitle(state, titles.size());
 }
 BENCHMARK(BM_LabelTree);
+
+// The record a title request starts from: the fields the Java object carries
+// in, from a record that stands for that object.
+ClassifierOutput fromCarried(const ClassifierOutput& c) {
+  ClassifierOutput r;
+  r.mainRanking = c.mainRanking;
+  r.tagID = c.tagID;
+  r.tagScore = c.tagScore;
+  r.copyID = c.copyID;
+  r.copyScore = c.copyScore;
+  r.hasTable = c.hasTable;
+  r.hasHandwritten = c.hasHandwritten;
+  r.hasFormula = c.hasFormula;
+  r.isChinese = c.isChinese;
+  r.isEnglish = c.isEnglish;
+  r.timeCost = c.timeCost;
+  r.imgHeight = c.imgHeight;
+  r.imgWidth = c.imgWidth;
+  r.direction = c.direction;
+  r.needVLM = c.needVLM;
+  r.handwrittenArea = c.handwrittenArea;
+  r.title = c.title;
+  r.numHandwritten = c.numHandwritten;
+  r.langScore = c.langScore;
+  return r;
+}
+
+void runNative(benchmark::State& state, bool needVLM) {
+  const std::vector<std::string> titles = corpus();
+  // A new Java result object: zero fields, no title.
+  ClassifierOutput carried;
+  carried.tagID = 0;
+  std::vector<int> tags;
+  for (auto _ : state) {
+    for (const std::string& t : titles) {
+      carried.needVLM = needVLM;
+      ClassifierOutput r = fromCarried(carried);
+      ClassifierEngineV2::Engine noEngine;
+      const int code = noEngine.Classify(r, t, 1000.0f);
+      tags.clear();
+      ClassifierEngineV2::ParseDXTags(r, tags);
+      // What the Java object keeps: the first three ranking entries.
+      r.mainRanking.resize(3, {-1, 0.0f});
+      carried = std::move(r);
+      benchmark::DoNotOptimize(code);
+      benchmark::DoNotOptimize(tags.data());
+    }
+  }
+  reportPerTitle(state, titles.size());
+}
+
+void BM_ClassifyTitleNative_FirstPass(benchmark::State& state) { runNative(state, false); }
+BENCHMARK(BM_ClassifyTitleNative_FirstPass);
+
+void BM_ClassifyTitleNative_SecondPass(benchmark::State& state) { runNative(state, true); }
+BENCHMARK(BM_ClassifyTitleNative_SecondPass);
 
 #ifdef BREVANT_BENCH_JVM
 

@@ -1,28 +1,103 @@
 #include "jni/file_utils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <memory>
+#include <chrono>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <thread>
+
+#include "file_io.h"
 
 namespace BrevantUtilsV2 {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using model_cipher::Fd;
+
+// Bytes read per step while looking for the end of the first line.
+constexpr std::size_t kLineChunkBytes = 4096;
+// Names tried for the new results file before giving up.
+constexpr int kTempNameAttempts = 16;
+
+std::string oneLine(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
+
+bool writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// A name in folder for a new file that no other writer picks at the same
+// time: process, thread, clock and attempt number.
+std::string tempName(const std::string& folder, const std::string& name, int attempt) {
+  const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+  const std::size_t thread = std::hash<std::thread::id>()(std::this_thread::get_id());
+  return folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(thread) +
+         "." + std::to_string(tick) + "." + std::to_string(attempt) + ".tmp";
+}
 
 }  // namespace
 
 bool canOpenForReading(const std::string& path) {
-  return File(std::fopen(path.c_str(), "rb")) != nullptr;
+  Fd fd;
+  std::size_t size = 0;
+  return model_cipher::open_regular_file(path, fd, size);
 }
 
 bool readFirstLine(const std::string& path, std::string& line) {
-  File f(std::fopen(path.c_str(), "rb"));
-  if (!f) return false;
-  line.clear();
-  for (int c; (c = std::fgetc(f.get())) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
+  Fd fd;
+  std::size_t size = 0;
+  if (!model_cipher::open_regular_file(path, fd, size)) return false;
+  // One byte past the limit tells a line of exactly the limit from a longer one.
+  std::string buf;
+  while (buf.size() <= kMaxFirstLineBytes) {
+    const std::size_t start = buf.size();
+    const std::size_t want = std::min(kLineChunkBytes, kMaxFirstLineBytes + 1 - start);
+    buf.resize(start + want);
+    const std::size_t got =
+        model_cipher::read_fully(fd.get(), reinterpret_cast<unsigned char*>(&buf[start]), want);
+    buf.resize(start + got);
+    const std::size_t nl = buf.find('\n', start);
+    if (nl != std::string::npos) {
+      buf.resize(nl);
+      break;
+    }
+    if (got < want) break;  // end of the file
+  }
+  if (buf.size() > kMaxFirstLineBytes) return false;
+  line = std::move(buf);
+  return true;
+}
+
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+  Fd fd;
+  std::size_t size = 0;
+  if (!model_cipher::open_regular_file(path, fd, size)) return false;
+  try {
+    bytes.resize(size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  // A file that shrank while being read keeps only what was there.
+  bytes.resize(model_cipher::read_fully(fd.get(), bytes.data(), bytes.size()));
   return true;
 }
 
@@ -45,18 +120,30 @@ std::string formatResults(const std::vector<int>& tags, bool useOcr, bool useVlm
       std::to_chars(buf, buf + sizeof buf, static_cast<double>(time), std::chars_format::fixed, 6);
   out += "\ntime:";
   out.append(buf, res.ptr);
-  out += "\ntitle:" + title;
-  out += "\nlabel_l1:" + labelL1;
-  out += "\nlabel_l2:" + labelL2;
-  out += "\nlabel_l3:" + labelL3;
+  out += "\ntitle:" + oneLine(title);
+  out += "\nlabel_l1:" + oneLine(labelL1);
+  out += "\nlabel_l2:" + oneLine(labelL2);
+  out += "\nlabel_l3:" + oneLine(labelL3);
   out += "\n";
   return out;
 }
 
 void writeTextFile(const std::string& path, const std::string& text) {
-  File f(std::fopen(path.c_str(), "wb"));
-  if (!f) return;
-  std::fwrite(text.data(), 1, text.size(), f.get());
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
+    temp = tempName(folder, name, attempt);
+    // O_EXCL: never an existing file or a symlink; mode as a plain create gives.
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return;
+  }
+  if (fd < 0) return;
+  const bool written = writeAll(fd, text);
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
 }
 
 }  // namespace BrevantUtilsV2

@@ -6,13 +6,14 @@ namespace BrevantUtilsV2 {
 
 std::string readJavaString(JNIEnv* env, jstring s, const std::string& fallback) {
   if (s == nullptr) return fallback;
-  const char* chars = env->GetStringUTFChars(s, nullptr);
-  if (chars == nullptr) {
-    env->ExceptionClear();
-    return fallback;
-  }
-  std::string text(chars, static_cast<std::size_t>(env->GetStringUTFLength(s)));
-  env->ReleaseStringUTFChars(s, chars);
+  // Converted straight into the native string: no buffer of the JVM's to
+  // allocate, so no failure on a full native heap.
+  const jsize units = env->GetStringLength(s);
+  const jsize bytes = env->GetStringUTFLength(s);
+  if (bytes < 0) return fallback;  // longer than a jsize counts
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  // The JVM ends the text with a NUL: that lands on the string's own terminator.
+  if (units > 0) env->GetStringUTFRegion(s, 0, units, text.data());
   return text;
 }
 
@@ -56,6 +57,16 @@ std::u16string utf8ToUtf16(const std::string& text) {
 }
 
 jstring newJavaString(JNIEnv* env, const std::string& text) {
+  // Plain ASCII without NUL reads the same in JNI's UTF-8 form: no conversion.
+  bool ascii = true;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0 || b >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) return env->NewStringUTF(text.c_str());
   const std::u16string units = utf8ToUtf16(text);
   return env->NewString(reinterpret_cast<const jchar*>(units.data()),
                         static_cast<jsize>(units.size()));

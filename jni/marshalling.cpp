@@ -1,120 +1,89 @@
 #include "jni/marshalling.h"
 
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "jni/java_strings.h"
+#include "jni/result_fields.h"
 
 namespace BrevantUtilsV2 {
 namespace {
 
-constexpr const char* kResultClass = "com/zorvik/nativelib/BrevantV2$BrevantResult";
+// Local references a transfer holds at once: five strings and four arrays.
+constexpr jint kTransferLocalRefs = 16;
 
-// The result class and its field IDs, looked up by name on every transfer.
-struct ResultFields {
-  jclass cls = nullptr;
-  jfieldID tagIDs, needVLM, tagID, tagScore, copyID, copyScore, hasTable, hasHandwritten,
-      hasFormula, isChinese, isEnglish, timeCost, imgHeight, imgWidth, direction, handwrittenArea,
-      title, label, labelL1, labelL2, labelL3, numHandwritten, langScore, titlePosition, top3Ids,
-      top3Scores;
-  bool ok = false;
-
-  explicit ResultFields(JNIEnv* env) {
-    cls = env->FindClass(kResultClass);
-    if (cls == nullptr) {
-      env->ExceptionClear();
-      return;
-    }
-    bool all = true;
-    auto id = [&](const char* name, const char* sig) {
-      jfieldID f = env->GetFieldID(cls, name, sig);
-      if (f == nullptr) {
-        // Clear at once: no JNI call may follow with the error pending.
-        env->ExceptionClear();
-        all = false;
-      }
-      return f;
-    };
-    constexpr const char* kString = "Ljava/lang/String;";
-    tagIDs = id("tagIDs", "[I");
-    needVLM = id("needVLM", "Z");
-    tagID = id("tagID", "I");
-    tagScore = id("tagScore", "F");
-    copyID = id("copyID", "I");
-    copyScore = id("copyScore", "F");
-    hasTable = id("hasTable", "Z");
-    hasHandwritten = id("hasHandwritten", "Z");
-    hasFormula = id("hasFormula", "Z");
-    isChinese = id("isChinese", "Z");
-    isEnglish = id("isEnglish", "Z");
-    timeCost = id("timeCost", "F");
-    imgHeight = id("imgHeight", "I");
-    imgWidth = id("imgWidth", "I");
-    direction = id("direction", "I");
-    handwrittenArea = id("handwrittenArea", "F");
-    title = id("title", kString);
-    label = id("label", kString);
-    labelL1 = id("labelL1", kString);
-    labelL2 = id("labelL2", kString);
-    labelL3 = id("labelL3", kString);
-    numHandwritten = id("numHandwritten", "I");
-    langScore = id("langScore", "F");
-    titlePosition = id("titlePosition", "[I");
-    top3Ids = id("top3Ids", "[I");
-    top3Scores = id("top3Scores", "[F");
-    // A class that does not match is left alone rather than written blindly.
-    ok = all;
-  }
-};
-
-// Per element type: how a new Java array is made, and how its element buffer
-// is taken and given back.
-template <typename T>
-struct JavaArrayOps;
-template <>
-struct JavaArrayOps<jint> {
-  using Array = jintArray;
-  static Array make(JNIEnv* env, jsize n) { return env->NewIntArray(n); }
-  static jint* get(JNIEnv* env, Array a) { return env->GetIntArrayElements(a, nullptr); }
-  static void release(JNIEnv* env, Array a, jint* e) { env->ReleaseIntArrayElements(a, e, 0); }
-};
-template <>
-struct JavaArrayOps<jfloat> {
-  using Array = jfloatArray;
-  static Array make(JNIEnv* env, jsize n) { return env->NewFloatArray(n); }
-  static jfloat* get(JNIEnv* env, Array a) { return env->GetFloatArrayElements(a, nullptr); }
-  static void release(JNIEnv* env, Array a, jfloat* e) { env->ReleaseFloatArrayElements(a, e, 0); }
-};
-
-// Stores a new array holding values (in order) into field; the element buffer
-// is filled, the array stored, then the buffer released with mode 0.
-template <typename T>
-void storeArray(JNIEnv* env, jobject obj, jfieldID field, const std::vector<T>& values) {
-  using Ops = JavaArrayOps<T>;
-  typename Ops::Array arr = Ops::make(env, static_cast<jsize>(values.size()));
+// A new Java array holding values in order, or null (no exception left
+// pending) when the heap cannot hold it.
+jintArray newIntArray(JNIEnv* env, const std::vector<jint>& values) {
+  const auto n = static_cast<jsize>(values.size());
+  jintArray arr = env->NewIntArray(n);
   if (arr == nullptr) {
     env->ExceptionClear();
-    return;
+    return nullptr;
   }
-  T* elems = Ops::get(env, arr);
-  if (elems == nullptr) {
-    env->ExceptionClear();
-    env->DeleteLocalRef(arr);
-    return;
-  }
-  for (std::size_t i = 0; i < values.size(); ++i) elems[i] = values[i];
-  env->SetObjectField(obj, field, arr);
-  Ops::release(env, arr, elems);
-  env->DeleteLocalRef(arr);
+  env->SetIntArrayRegion(arr, 0, n, values.data());
+  return arr;
 }
 
-void storeString(JNIEnv* env, jobject obj, jfieldID field, const std::string& text) {
-  jstring s = newJavaString(env, text);
-  if (s == nullptr) {
+jfloatArray newFloatArray(JNIEnv* env, const std::vector<jfloat>& values) {
+  const auto n = static_cast<jsize>(values.size());
+  jfloatArray arr = env->NewFloatArray(n);
+  if (arr == nullptr) {
     env->ExceptionClear();
-    return;
+    return nullptr;
   }
-  env->SetObjectField(obj, field, s);
-  env->DeleteLocalRef(s);
+  env->SetFloatArrayRegion(arr, 0, n, values.data());
+  return arr;
+}
+
+jstring newString(JNIEnv* env, const std::string& text) {
+  jstring s = newJavaString(env, text);
+  if (s == nullptr) env->ExceptionClear();
+  return s;
+}
+
+// Every new Java value that transferToJNI stores, made before any is stored.
+struct OutgoingValues {
+  jintArray tagIDs = nullptr;
+  jstring title = nullptr, label = nullptr, labelL1 = nullptr, labelL2 = nullptr, labelL3 = nullptr;
+  jintArray titlePosition = nullptr;  // stays null for an empty title box
+  jintArray top3Ids = nullptr;
+  jfloatArray top3Scores = nullptr;
+};
+
+// False as soon as one value cannot be made.
+bool makeValues(JNIEnv* env, const ClassifierEngineV2::ClassifierOutput& record,
+                const std::vector<int>& tags, OutgoingValues& v) {
+  v.tagIDs = newIntArray(
+      env, tags.empty() ? std::vector<jint>{-1} : std::vector<jint>(tags.begin(), tags.end()));
+  if (v.tagIDs == nullptr) return false;
+  for (auto [field, text] :
+       {std::pair{&v.title, &record.title}, std::pair{&v.label, &record.label},
+        std::pair{&v.labelL1, &record.labelL1}, std::pair{&v.labelL2, &record.labelL2},
+        std::pair{&v.labelL3, &record.labelL3}}) {
+    *field = newString(env, *text);
+    if (*field == nullptr) return false;
+  }
+  if (!record.titlePosition.empty()) {
+    std::vector<jint> corners(8, 0);
+    for (std::size_t i = 0; i < corners.size() && i < record.titlePosition.size(); ++i) {
+      corners[i] = record.titlePosition[i];
+    }
+    v.titlePosition = newIntArray(env, corners);
+    if (v.titlePosition == nullptr) return false;
+  }
+  // Slots past the end of a short ranking hold class -1 with score 0.
+  std::vector<jint> ids(3, -1);
+  std::vector<jfloat> scores(3, 0.0f);
+  for (std::size_t i = 0; i < 3 && i < record.mainRanking.size(); ++i) {
+    ids[i] = record.mainRanking[i].first;
+    scores[i] = record.mainRanking[i].second;
+  }
+  v.top3Ids = newIntArray(env, ids);
+  if (v.top3Ids == nullptr) return false;
+  v.top3Scores = newFloatArray(env, scores);
+  return v.top3Scores != nullptr;
 }
 
 jsize arrayLength(JNIEnv* env, jarray arr) {
@@ -123,15 +92,20 @@ jsize arrayLength(JNIEnv* env, jarray arr) {
 
 }  // namespace
 
-void transferToJNI(JNIEnv* env, jobject result, const ClassifierEngineV2::ClassifierOutput& record,
+bool transferToJNI(JNIEnv* env, jobject result, const ClassifierEngineV2::ClassifierOutput& record,
                    const std::vector<int>& tags) {
-  ResultFields f(env);
-  if (!f.ok) {
-    if (f.cls != nullptr) env->DeleteLocalRef(f.cls);
-    return;
+  ResultFieldIds f;
+  if (!resultFieldIds(env, result, f)) return false;
+  if (env->PushLocalFrame(kTransferLocalRefs) != 0) {
+    env->ExceptionClear();
+    return false;
   }
-  storeArray(env, result, f.tagIDs,
-             tags.empty() ? std::vector<jint>{-1} : std::vector<jint>(tags.begin(), tags.end()));
+  OutgoingValues v;
+  if (!makeValues(env, record, tags, v)) {
+    env->PopLocalFrame(nullptr);
+    return false;
+  }
+  env->SetObjectField(result, f.tagIDs, v.tagIDs);
 
   env->SetBooleanField(result, f.needVLM, record.needVLM ? JNI_TRUE : JNI_FALSE);
   env->SetIntField(result, f.tagID, record.tagID);
@@ -149,54 +123,34 @@ void transferToJNI(JNIEnv* env, jobject result, const ClassifierEngineV2::Classi
   env->SetIntField(result, f.direction, record.direction);
   env->SetFloatField(result, f.handwrittenArea, record.handwrittenArea);
 
-  storeString(env, result, f.title, record.title);
-  storeString(env, result, f.label, record.label);
-  storeString(env, result, f.labelL1, record.labelL1);
-  storeString(env, result, f.labelL2, record.labelL2);
-  storeString(env, result, f.labelL3, record.labelL3);
+  env->SetObjectField(result, f.title, v.title);
+  env->SetObjectField(result, f.label, v.label);
+  env->SetObjectField(result, f.labelL1, v.labelL1);
+  env->SetObjectField(result, f.labelL2, v.labelL2);
+  env->SetObjectField(result, f.labelL3, v.labelL3);
 
   env->SetIntField(result, f.numHandwritten, record.numHandwritten);
   env->SetFloatField(result, f.langScore, record.langScore);
 
   // An empty title box leaves the Java field as it was.
-  if (!record.titlePosition.empty()) {
-    std::vector<jint> corners(8, 0);
-    for (std::size_t i = 0; i < corners.size() && i < record.titlePosition.size(); ++i) {
-      corners[i] = record.titlePosition[i];
-    }
-    storeArray(env, result, f.titlePosition, corners);
-  }
-
-  // Slots past the end of a short ranking hold class -1 with score 0.
-  std::vector<jint> ids(3, -1);
-  std::vector<jfloat> scores(3, 0.0f);
-  for (std::size_t i = 0; i < 3 && i < record.mainRanking.size(); ++i) {
-    ids[i] = record.mainRanking[i].first;
-    scores[i] = record.mainRanking[i].second;
-  }
-  storeArray(env, result, f.top3Ids, ids);
-  storeArray(env, result, f.top3Scores, scores);
-  env->DeleteLocalRef(f.cls);
+  if (v.titlePosition != nullptr) env->SetObjectField(result, f.titlePosition, v.titlePosition);
+  env->SetObjectField(result, f.top3Ids, v.top3Ids);
+  env->SetObjectField(result, f.top3Scores, v.top3Scores);
+  env->PopLocalFrame(nullptr);
+  return true;
 }
 
 void transferFromJNI(JNIEnv* env, ClassifierEngineV2::ClassifierOutput& record, jobject result) {
-  ResultFields f(env);
-  if (!f.ok) {
-    if (f.cls != nullptr) env->DeleteLocalRef(f.cls);
-    return;
-  }
+  ResultFieldIds f;
+  if (!resultFieldIds(env, result, f)) return;
   auto ids = static_cast<jintArray>(env->GetObjectField(result, f.top3Ids));
   auto scores = static_cast<jfloatArray>(env->GetObjectField(result, f.top3Scores));
   if (arrayLength(env, ids) == 3 && arrayLength(env, scores) == 3) {
-    jint* idElems = env->GetIntArrayElements(ids, nullptr);
-    jfloat* scoreElems = idElems != nullptr ? env->GetFloatArrayElements(scores, nullptr) : nullptr;
-    if (idElems != nullptr && scoreElems != nullptr) {
-      for (int i = 0; i < 3; ++i) record.mainRanking.emplace_back(idElems[i], scoreElems[i]);
-    } else {
-      env->ExceptionClear();
-    }
-    if (scoreElems != nullptr) env->ReleaseFloatArrayElements(scores, scoreElems, 0);
-    if (idElems != nullptr) env->ReleaseIntArrayElements(ids, idElems, 0);
+    jint idValues[3];
+    jfloat scoreValues[3];
+    env->GetIntArrayRegion(ids, 0, 3, idValues);
+    env->GetFloatArrayRegion(scores, 0, 3, scoreValues);
+    for (int i = 0; i < 3; ++i) record.mainRanking.emplace_back(idValues[i], scoreValues[i]);
   }
   if (ids != nullptr) env->DeleteLocalRef(ids);
   if (scores != nullptr) env->DeleteLocalRef(scores);
@@ -221,7 +175,6 @@ void transferFromJNI(JNIEnv* env, ClassifierEngineV2::ClassifierOutput& record, 
   if (title != nullptr) env->DeleteLocalRef(title);
   record.numHandwritten = env->GetIntField(result, f.numHandwritten);
   record.langScore = env->GetFloatField(result, f.langScore);
-  env->DeleteLocalRef(f.cls);
 }
 
 }  // namespace BrevantUtilsV2

@@ -10,7 +10,10 @@
 namespace BrevantUtilsV2 {
 
 // Writes record and the application's tag list into the Java result object.
-void transferToJNI(JNIEnv* env, jobject result, const ClassifierEngineV2::ClassifierOutput& record,
+// Every new Java string and array is made first and the fields are written
+// only when all exist: false, with the object untouched and no exception
+// pending, when the heap cannot hold one or the object's class lacks a field.
+bool transferToJNI(JNIEnv* env, jobject result, const ClassifierEngineV2::ClassifierOutput& record,
                    const std::vector<int>& tags);
 
 // Fills record from the Java result object (the fields both sides carry, and

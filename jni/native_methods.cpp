@@ -8,13 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "engine/engine.h"
 #include "engine/engine_status.h"
 #include "engine/version.h"
 #include "jni/engine_slot.h"
 #include "jni/file_utils.h"
+#include "jni/image_file.h"
 #include "jni/image_input.h"
 #include "jni/java_strings.h"
 #include "jni/requests.h"
@@ -78,8 +77,9 @@ JNIEXPORT jint JNICALL Java_com_zorvik_nativelib_BrevantV2_ClassifyPageFile(JNIE
   if (path == nullptr) return kNullPath;
   if (result == nullptr) return kNullResult;
   return guarded([&] {
-    const cv::Mat image = cv::imread(readJavaString(env, path, std::string()), cv::IMREAD_COLOR);
-    if (image.data == nullptr || image.empty()) return static_cast<int>(kNoImage);
+    cv::Mat image;
+    const int code = decodeImageFile(readJavaString(env, path, std::string()), image);
+    if (code != 0) return code;
     return classifyPage(env, image, result);
   });
 }

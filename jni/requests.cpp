@@ -19,10 +19,11 @@ namespace {
 
 constexpr const char* kOcrLineClass = "com/zorvik/nativelib/BrevantV2$OCRLine";
 
-void writeBack(JNIEnv* env, jobject result, ClassifierOutput& record) {
+// 0, or kInternalError when the Java object could not be written.
+int writeBack(JNIEnv* env, jobject result, ClassifierOutput& record) {
   std::vector<int> tags;
   ClassifierEngineV2::ParseDXTags(record, tags);
-  transferToJNI(env, result, record, tags);
+  return transferToJNI(env, result, record, tags) ? 0 : ClassifierEngineV2::kInternalError;
 }
 
 // The lines' texts in array order; a null element or text is an empty line.
@@ -59,8 +60,7 @@ int classifyPage(JNIEnv* env, const cv::Mat& image, jobject result) {
   std::lock_guard<std::mutex> lock(mtx_);
   if (!engine_) return ClassifierEngineV2::kNoEngine;
   const int code = engine_->Classify(image, record);
-  if (code == 0) writeBack(env, result, record);
-  return code;
+  return code == 0 ? writeBack(env, result, record) : code;
 }
 
 int classifyTitle(JNIEnv* env, jobject result, jstring title, jfloat pageArea) {
@@ -70,8 +70,7 @@ int classifyTitle(JNIEnv* env, jobject result, jstring title, jfloat pageArea) {
   // The title entry reads no engine member, so no engine and no lock are needed.
   ClassifierEngineV2::Engine noEngine;
   const int code = noEngine.Classify(record, text, pageArea);
-  if (code == 0) writeBack(env, result, record);
-  return code;
+  return code == 0 ? writeBack(env, result, record) : code;
 }
 
 int classifyWithOCR(JNIEnv* env, jobjectArray lines, jobject result) {
@@ -84,8 +83,7 @@ int classifyWithOCR(JNIEnv* env, jobjectArray lines, jobject result) {
     if (!engine_) return ClassifierEngineV2::kNoEngine;
     code = engine_->Classify(record, ocrLines);
   }
-  if (code == 0) writeBack(env, result, record);
-  return code;
+  return code == 0 ? writeBack(env, result, record) : code;
 }
 
 }  // namespace BrevantUtilsV2

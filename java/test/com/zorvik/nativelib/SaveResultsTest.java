@@ -2,12 +2,17 @@ package com.zorvik.nativelib;
 
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
 
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.Arrays;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
 import org.junit.Assume;
 import org.junit.BeforeClass;
 import org.junit.Test;
@@ -47,6 +52,34 @@ public class SaveResultsTest {
     BrevantV2.SaveResults(null, false, false, -3, 1f, null, null, null, null);
     assertEquals("\nuse_ocr:0\nuse_vlm:0\ntime:1.000000\ntitle:unknown\nlabel_l1:unknown\n"
         + "label_l2:unknown\nlabel_l3:unknown\n", read(-3));
+  }
+
+  @Test
+  public void plantedLinksAreReplacedNotFollowed() throws IOException {
+    Files.createDirectories(FOLDER);
+    Path target = Paths.get("/sdcard/precious.txt");
+    Files.write(target, "keep me".getBytes(StandardCharsets.UTF_8));
+    Path link = FOLDER.resolve("5.txt");
+    Files.deleteIfExists(link);
+    Files.createSymbolicLink(link, target);
+    BrevantV2.SaveResults(new int[] {9}, false, false, 5, 1f, "t", "a", "b", "c");
+    assertEquals("keep me", new String(Files.readAllBytes(target), StandardCharsets.UTF_8));
+    assertTrue(Files.isRegularFile(link, LinkOption.NOFOLLOW_LINKS));
+    assertEquals("9,\nuse_ocr:0\nuse_vlm:0\ntime:1.000000\ntitle:t\nlabel_l1:a\nlabel_l2:b\n"
+        + "label_l3:c\n", read(5));
+    // Nothing but the results file is left in the folder.
+    try (Stream<Path> s = Files.list(FOLDER)) {
+      assertEquals(Arrays.asList(link), s.filter(p -> p.getFileName().toString().contains("5.txt"))
+          .collect(Collectors.toList()));
+    }
+  }
+
+  @Test
+  public void lineBreaksInValuesStayOnTheirLine() throws IOException {
+    Files.createDirectories(FOLDER);
+    BrevantV2.SaveResults(new int[] {1}, true, true, 6, 2f, "第一行\n第二行", "a\r\nb", "\n", "x\ry");
+    assertEquals("1,\nuse_ocr:1\nuse_vlm:1\ntime:2.000000\ntitle:第一行 第二行\nlabel_l1:a  b\n"
+        + "label_l2: \nlabel_l3:x y\n", read(6));
   }
 
   @Test
