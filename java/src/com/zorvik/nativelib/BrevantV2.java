@@ -37,7 +37,7 @@ public final class BrevantV2 {
     {"-3", "the NV21 frame's bytes or sides do not fit"},
     {"-4", "the image record's address, data, sides or stride cannot be used"},
     {"-5", "the result object is null"},
-    {"-6", "an unexpected failure inside the library"},
+    {"-6", "an unexpected failure inside the library, or the result object cannot be written"},
     {"1", "the model package cannot be read or deciphered"},
     {"2", "the package has no config.yaml"},
     {"3", "the package has no detection.mnn"},
