@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 #include "rules/drivers.h"
 #include "rules/ocr_text.h"
 

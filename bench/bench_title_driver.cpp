@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 #include "rules/drivers.h"
 #include "rules/title_rules.h"
 #include "bench/title_corpus.h"
