@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "rules/label_tree_rules.h"
+#include "rules/title_keywords.h"
 #include "rules/title_rules.h"
 
 namespace ClassifierEngineV2 {
@@ -29,6 +30,24 @@ bool keywordMatch(Match m, std::string_view s, KeywordView keys) {
   return false;
 }
 
+KeywordTest testOf(Match m) {
+  switch (m) {
+    case Match::Contains:
+      return KeywordTest::Contains;
+    case Match::EndsWith:
+      return KeywordTest::EndsWith;
+    case Match::StartsWith:
+      return KeywordTest::StartsWith;
+    case Match::Is:
+      break;
+  }
+  return KeywordTest::Equals;
+}
+
+bool keywordMatch(Match m, std::string_view s, const KeywordHits* hits, KeywordView keys) {
+  return hits != nullptr ? hits->any(testOf(m), keys) : keywordMatch(m, s, keys);
+}
+
 bool atomHolds(const Atom& a, const ConditionInputs& in) {
   bool v = false;
   switch (a.subject) {
@@ -42,13 +61,13 @@ bool atomHolds(const Atom& a, const ConditionInputs& in) {
       v = in.hasTable;
       break;
     case Subject::Title:
-      v = keywordMatch(a.match, in.t, a.keywords());
+      v = keywordMatch(a.match, in.t, in.tHits, a.keywords());
       break;
     case Subject::L1:
-      v = keywordMatch(a.match, in.l1, a.keywords());
+      v = keywordMatch(a.match, in.l1, in.l1Hits, a.keywords());
       break;
     case Subject::L2:
-      v = keywordMatch(a.match, in.l2, a.keywords());
+      v = keywordMatch(a.match, in.l2, in.l2Hits, a.keywords());
       break;
   }
   return v != a.negated;
@@ -111,7 +130,12 @@ LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::stri
   const std::string& l2 = labels.at("label_l2");
 
   LabelTreeTrace trace;
-  ConditionInputs in{t, l1, l2, record.hasTable};
+  const KeywordMatcher& matcher = title_keyword_matcher();
+  const KeywordHits tHits(matcher, t);
+  const KeywordHits l1Hits(matcher, l1);
+  const KeywordHits l2Hits(matcher, l2);
+  const KeywordHits unknownHits(matcher, kUnknown);
+  ConditionInputs in{t, l1, l2, record.hasTable, &tHits, &l1Hits, &l2Hits};
   const CategoryChain chain = label_tree_chain();
   for (std::size_t g = 0; g < chain.size; ++g) {
     const CategoryGroup group = chain.groups[g]();
@@ -121,6 +145,7 @@ LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::stri
       if (holds(cat.veto, in)) {
         if (cat.vetoEffect == Veto::ForgetL1) {
           in.l1 = kUnknown;
+          in.l1Hits = &unknownHits;
           trace.l1Forgotten = true;
         }
         continue;

@@ -1,0 +1,220 @@
+#include "rules/keyword_matcher.h"
+
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace ClassifierEngineV2 {
+
+namespace {
+
+std::size_t addressHash(const std::string_view* p) {
+  // Entries are 16 bytes apart; the multiply spreads the address bits.
+  const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p) >> 4);
+  return static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> 40);
+}
+
+}  // namespace
+
+bool plainKeywordTest(KeywordTest test, std::string_view s, std::string_view k) {
+  switch (test) {
+    case KeywordTest::Contains:
+      return s.find(k) != std::string_view::npos;
+    case KeywordTest::StartsWith:
+      return s.size() >= k.size() && s.compare(0, k.size(), k) == 0;
+    case KeywordTest::EndsWith:
+      return s.size() >= k.size() && s.compare(s.size() - k.size(), k.size(), k) == 0;
+    case KeywordTest::Equals:
+      return s == k;
+  }
+  return false;
+}
+
+KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
+  // The trie, built with ordered child maps and flattened below.
+  std::vector<std::map<unsigned char, std::uint32_t>> children(1);
+  std::vector<std::int32_t> terminal(1, -1);
+  std::unordered_map<std::string_view, std::uint32_t> ids;
+  auto idOf = [&](std::string_view k) -> std::uint32_t {
+    const auto found = ids.find(k);
+    if (found != ids.end()) return found->second;
+    const auto id = static_cast<std::uint32_t>(patternLength_.size());
+    if (id >= kMaxPatterns) throw std::length_error("too many keywords for one matcher");
+    patternLength_.push_back(static_cast<std::uint32_t>(k.size()));
+    ids.emplace(k, id);
+    if (k.empty()) {
+      emptyPattern_ = static_cast<std::int32_t>(id);
+      return id;
+    }
+    std::uint32_t node = 0;
+    for (unsigned char c : k) {
+      auto it = children[node].find(c);
+      if (it == children[node].end()) {
+        const auto next = static_cast<std::uint32_t>(children.size());
+        children[node].emplace(c, next);
+        children.emplace_back();
+        terminal.push_back(-1);
+        node = next;
+      } else {
+        node = it->second;
+      }
+    }
+    terminal[node] = static_cast<std::int32_t>(id);
+    return id;
+  };
+
+  // Runs of ids per list, keyed by the address of the first entry; a longer
+  // list from the same address replaces a shorter one.
+  std::unordered_map<const std::string_view*, ListEntry> byAddress;
+  for (const KeywordView& list : lists) {
+    if (list.empty()) continue;
+    auto& e = byAddress[list.begin()];
+    if (e.key != nullptr && e.size >= list.size()) continue;
+    e.key = list.begin();
+    e.first = static_cast<std::uint32_t>(listIds_.size());
+    e.size = static_cast<std::uint32_t>(list.size());
+    for (std::string_view k : list) listIds_.push_back(static_cast<std::uint16_t>(idOf(k)));
+  }
+  std::size_t slots = 16;
+  while (slots < byAddress.size() * 2) slots *= 2;
+  lists_.assign(slots, ListEntry{});
+  for (const auto& [key, e] : byAddress) {
+    std::size_t i = addressHash(key) & (slots - 1);
+    while (lists_[i].key != nullptr) i = (i + 1) & (slots - 1);
+    lists_[i] = e;
+  }
+
+  // Flatten the trie in breadth-first order and set the failure links.
+  nodes_.assign(children.size(), Node{});
+  for (std::size_t n = 0; n < children.size(); ++n) {
+    nodes_[n].childBegin = static_cast<std::uint32_t>(childBytes_.size());
+    nodes_[n].childCount = static_cast<std::uint16_t>(children[n].size());
+    nodes_[n].pattern = terminal[n];
+    for (const auto& [c, next] : children[n]) {
+      childBytes_.push_back(c);
+      childNodes_.push_back(next);
+    }
+  }
+  for (const auto& [c, next] : children[0]) rootNext_[c] = next;
+  std::vector<std::uint32_t> queue;
+  for (const auto& [c, next] : children[0]) {
+    nodes_[next].fail = 0;
+    queue.push_back(next);
+  }
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const std::uint32_t n = queue[head];
+    const Node& node = nodes_[n];
+    nodes_[n].output = node.pattern >= 0 ? n : nodes_[node.fail].output;
+    for (std::uint32_t i = 0; i < node.childCount; ++i) {
+      const unsigned char c = childBytes_[node.childBegin + i];
+      const std::uint32_t next = childNodes_[node.childBegin + i];
+      std::uint32_t f = node.fail;
+      std::uint32_t target = 0;
+      for (;;) {
+        target = f == 0 ? rootNext_[c] : child(f, c);
+        if (target != 0 || f == 0) break;
+        f = nodes_[f].fail;
+      }
+      nodes_[next].fail = target;
+      queue.push_back(next);
+    }
+  }
+}
+
+std::uint32_t KeywordMatcher::child(std::uint32_t node, unsigned char c) const {
+  const Node& n = nodes_[node];
+  const unsigned char* b = childBytes_.data() + n.childBegin;
+  for (std::uint32_t i = 0; i < n.childCount; ++i) {
+    if (b[i] == c) return childNodes_[n.childBegin + i];
+  }
+  return 0;
+}
+
+std::size_t KeywordMatcher::slotOf(const std::string_view* key) const {
+  const std::size_t mask = lists_.size() - 1;
+  std::size_t i = addressHash(key) & mask;
+  while (lists_[i].key != nullptr && lists_[i].key != key) i = (i + 1) & mask;
+  return i;
+}
+
+const std::uint16_t* KeywordMatcher::idsOf(KeywordView keys) const {
+  if (keys.empty() || lists_.empty()) return nullptr;
+  const ListEntry& e = lists_[slotOf(keys.begin())];
+  if (e.key == nullptr || e.size < keys.size()) return nullptr;
+  return listIds_.data() + e.first;
+}
+
+void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
+  std::memset(&hits, 0, sizeof(hits));
+  const std::size_t n = s.size();
+  if (emptyPattern_ >= 0) {
+    const auto id = static_cast<std::uint32_t>(emptyPattern_);
+    hits.contains[id >> 6] |= 1ull << (id & 63);
+    hits.prefix[id >> 6] |= 1ull << (id & 63);
+    hits.suffix[id >> 6] |= 1ull << (id & 63);
+  }
+  std::uint32_t state = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    for (;;) {
+      if (state == 0) {
+        state = rootNext_[c];
+        break;
+      }
+      const std::uint32_t next = child(state, c);
+      if (next != 0) {
+        state = next;
+        break;
+      }
+      state = nodes_[state].fail;
+    }
+    for (std::uint32_t o = nodes_[state].output; o != 0; o = nodes_[nodes_[o].fail].output) {
+      const auto id = static_cast<std::uint32_t>(nodes_[o].pattern);
+      const std::uint64_t bit = 1ull << (id & 63);
+      hits.contains[id >> 6] |= bit;
+      const std::size_t end = i + 1;
+      if (end == patternLength_[id]) hits.prefix[id >> 6] |= bit;
+      if (end == n) hits.suffix[id >> 6] |= bit;
+    }
+  }
+}
+
+const KeywordMatcher::Hits& KeywordHits::hits() const {
+  if (!scanned_) {
+    m_.scan(s_, hits_);
+    scanned_ = true;
+  }
+  return hits_;
+}
+
+int KeywordHits::first(KeywordTest test, KeywordView keys) const {
+  const std::uint16_t* ids = m_.idsOf(keys);
+  if (ids == nullptr) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (plainKeywordTest(test, s_, keys[i])) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  const KeywordMatcher::Hits& h = hits();
+  const std::size_t n = keys.size();
+  if (test == KeywordTest::Equals) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (m_.patternLength(ids[i]) == s_.size() && KeywordMatcher::Hits::bit(h.prefix, ids[i]))
+        return static_cast<int>(i);
+    }
+    return -1;
+  }
+  const std::uint64_t* set = test == KeywordTest::Contains     ? h.contains
+                             : test == KeywordTest::StartsWith ? h.prefix
+                                                               : h.suffix;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (KeywordMatcher::Hits::bit(set, ids[i])) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool KeywordHits::any(KeywordTest test, KeywordView keys) const { return first(test, keys) >= 0; }
+
+}  // namespace ClassifierEngineV2

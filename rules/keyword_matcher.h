@@ -1,0 +1,107 @@
+// One multi-pattern keyword matcher over bytes (an Aho-Corasick automaton).
+// Every keyword of the compiled lists is a pattern; one scan of a text gives
+// every pattern that occurs in it, and whether it starts it, ends it or is
+// all of it. A keyword test of a compiled list is then a look-up of its
+// patterns; a list that was not compiled is tested by plain search, with the
+// same result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "rules/text_utils.h"
+
+namespace ClassifierEngineV2 {
+
+enum class KeywordTest : std::uint8_t { Contains, StartsWith, EndsWith, Equals };
+
+class KeywordMatcher {
+ public:
+  // Most distinct keywords one matcher holds; hit sets are this many bits.
+  static constexpr std::size_t kMaxPatterns = 4096;
+
+  // Compiles every keyword of every list. Lists are known by where their
+  // first entry lives, so a test of the same table, or of a run of it that
+  // starts at a compiled address, finds its patterns.
+  explicit KeywordMatcher(const std::vector<KeywordView>& lists);
+
+  std::size_t patternCount() const { return patternLength_.size(); }
+  std::size_t patternLength(std::uint32_t id) const { return patternLength_[id]; }
+
+  // Pattern ids of keys, in list order, or nullptr when the list (or a run
+  // that long from its first entry) was not compiled.
+  const std::uint16_t* idsOf(KeywordView keys) const;
+
+  struct Hits;
+  void scan(std::string_view s, Hits& hits) const;
+
+  // Patterns found in one text, as three bit sets indexed by pattern id.
+  struct Hits {
+    static constexpr std::size_t kWords = kMaxPatterns / 64;
+    std::uint64_t contains[kWords];
+    std::uint64_t prefix[kWords];
+    std::uint64_t suffix[kWords];
+
+    static bool bit(const std::uint64_t* set, std::uint32_t id) {
+      return (set[id >> 6] >> (id & 63)) & 1u;
+    }
+  };
+
+ private:
+  struct Node {
+    std::uint32_t childBegin = 0;
+    std::uint32_t fail = 0;
+    // Nearest node on the failure chain (this one included) that ends a
+    // pattern; 0 when none.
+    std::uint32_t output = 0;
+    std::int32_t pattern = -1;
+    std::uint16_t childCount = 0;
+  };
+  struct ListEntry {
+    const std::string_view* key = nullptr;
+    std::uint32_t first = 0;  // into listIds_
+    std::uint32_t size = 0;
+  };
+
+  std::uint32_t addPattern(std::string_view k);
+  std::uint32_t child(std::uint32_t node, unsigned char c) const;
+  std::size_t slotOf(const std::string_view* key) const;
+
+  std::vector<Node> nodes_;
+  std::vector<unsigned char> childBytes_;
+  std::vector<std::uint32_t> childNodes_;
+  std::uint32_t rootNext_[256] = {};
+  std::vector<std::uint32_t> patternLength_;
+  std::int32_t emptyPattern_ = -1;
+  std::vector<std::uint16_t> listIds_;
+  std::vector<ListEntry> lists_;  // open addressing by address
+};
+
+// The keyword hits of one text, scanned on first use.
+class KeywordHits {
+ public:
+  KeywordHits(const KeywordMatcher& m, std::string_view s) : m_(m), s_(s) {}
+  KeywordHits(const KeywordHits&) = delete;
+  KeywordHits& operator=(const KeywordHits&) = delete;
+
+  std::string_view text() const { return s_; }
+  // Whether some entry of keys passes the test on the text.
+  bool any(KeywordTest test, KeywordView keys) const;
+  // Index of the first entry, in list order, that passes; -1 when none.
+  int first(KeywordTest test, KeywordView keys) const;
+
+ private:
+  const KeywordMatcher::Hits& hits() const;
+
+  const KeywordMatcher& m_;
+  std::string_view s_;
+  mutable bool scanned_ = false;
+  mutable KeywordMatcher::Hits hits_;
+};
+
+// The plain test of one keyword: std::string_view::find and comparisons.
+bool plainKeywordTest(KeywordTest test, std::string_view s, std::string_view k);
+
+}  // namespace ClassifierEngineV2
