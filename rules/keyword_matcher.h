@@ -17,6 +17,18 @@ namespace ClassifierEngineV2 {
 
 enum class KeywordTest : std::uint8_t { Contains, StartsWith, EndsWith, Equals };
 
+// A constant table of keyword lists, as handed to the matcher.
+struct KeywordListSet {
+  const KeywordView* lists = nullptr;
+  std::size_t size = 0;
+
+  constexpr KeywordListSet() = default;
+  template <std::size_t N>
+  constexpr KeywordListSet(const KeywordView (&a)[N]) : lists(a), size(N) {}
+  constexpr const KeywordView* begin() const { return lists; }
+  constexpr const KeywordView* end() const { return lists + size; }
+};
+
 class KeywordMatcher {
  public:
   // Most distinct keywords one matcher holds; hit sets are this many bits.
@@ -91,6 +103,13 @@ class KeywordHits {
   bool any(KeywordTest test, KeywordView keys) const;
   // Index of the first entry, in list order, that passes; -1 when none.
   int first(KeywordTest test, KeywordView keys) const;
+
+  bool contains(KeywordView keys) const { return any(KeywordTest::Contains, keys); }
+  bool startsWith(KeywordView keys) const { return any(KeywordTest::StartsWith, keys); }
+  bool endsWith(KeywordView keys) const { return any(KeywordTest::EndsWith, keys); }
+  bool equals(KeywordView keys) const { return any(KeywordTest::Equals, keys); }
+  // Index of the first entry, in list order, that occurs in the text.
+  int firstContained(KeywordView keys) const { return first(KeywordTest::Contains, keys); }
 
  private:
   const KeywordMatcher::Hits& hits() const;

@@ -218,14 +218,20 @@ struct SectionRule {
   DeriveFn derive = nullptr;
 };
 
-// A group of consecutive rules handed to the engine.
+// A group of consecutive rules handed to the engine, with the keyword lists
+// its named functions test (so the keyword matcher compiles them too).
 struct SectionGroup {
   const SectionRule* rules = nullptr;
   std::size_t size = 0;
+  const KeywordView* namedLists = nullptr;
+  std::size_t namedListCount = 0;
 
   constexpr SectionGroup() = default;
   template <std::size_t N>
   constexpr SectionGroup(const SectionRule (&a)[N]) : rules(a), size(N) {}
+  template <std::size_t N, std::size_t M>
+  constexpr SectionGroup(const SectionRule (&a)[N], const KeywordView (&lists)[M])
+      : rules(a), size(N), namedLists(lists), namedListCount(M) {}
 };
 
 // The groups, in chain order. Each lives in its own label_sections_*.cpp.

@@ -4,6 +4,8 @@
 
 #include "rules/label_engine.h"
 #include "rules/label_tree_rules.h"
+#include "rules/restricted_pass.h"
+#include "rules/tool_recommendation.h"
 
 namespace ClassifierEngineV2 {
 
@@ -18,6 +20,7 @@ void addLevel2Lists(const Level2& b, std::vector<KeywordView>& lists) {
 
 void addLabelRuleLists(std::vector<KeywordView>& lists) {
   for (const SectionGroup& g : label_rule_groups()) {
+    for (std::size_t i = 0; i < g.namedListCount; ++i) lists.push_back(g.namedLists[i]);
     for (std::size_t i = 0; i < g.size; ++i) {
       const SectionRule& r = g.rules[i];
       lists.push_back(r.entry.keys);
@@ -53,6 +56,8 @@ std::vector<KeywordView> title_keyword_lists() {
   std::vector<KeywordView> lists;
   addLabelRuleLists(lists);
   addLabelTreeLists(lists);
+  for (const KeywordView& l : tool_recommendation_keyword_lists()) lists.push_back(l);
+  for (const KeywordView& l : restricted_pass_keyword_lists()) lists.push_back(l);
   return lists;
 }
 

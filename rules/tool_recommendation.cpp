@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "rules/title_keywords.h"
+
 namespace ClassifierEngineV2 {
 namespace {
 
@@ -176,7 +178,16 @@ std::string asciiLower(std::string s) {
   return s;
 }
 
+// The lists tested on the title, compiled into the keyword matcher.
+constexpr KeywordView kTitleLists[] = {
+    kContractWords,         kSampleExamTitles,  kInvoiceWords,        kCompositionWords,
+    kSubjectWords,          kAnswerWords,       kPracticeWords,       kAnswerSheetWords,
+    kScoreReportWords,      kRegistrationWords, kStudyMaterialTitles, kTeacherCertificateEnds,
+    kShippingDocumentNames, kOrderEnds};
+
 }  // namespace
+
+KeywordListSet tool_recommendation_keyword_lists() { return KeywordListSet(kTitleLists); }
 
 void get_label_for_tool_recommendation(const LabelMap& labels, std::string title,
                                        ClassifierOutput& out) {
@@ -189,21 +200,22 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
   out.labelL3 = l3;
   out.tagID = -1;
   const std::string t = asciiLower(std::move(title));
+  const KeywordHits th(title_keyword_matcher(), t);
 
   // English contract and invoice titles are left to the page classes.
-  if (hasSubstr(t, kContractWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.95) {
+  if (th.contains(kContractWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.95) {
     return;
   }
-  if (hasSubstr(t, kSampleExamTitles)) {
+  if (th.contains(kSampleExamTitles)) {
     out.hasHandwritten = false;
     out.tagID = kExamTag.tagID;
     out.numHandwritten = 0;
     return;
   }
-  if (hasSubstr(t, kInvoiceWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.8) {
+  if (th.contains(kInvoiceWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.8) {
     return;
   }
-  if (hasSubstr(t, kCompositionWords)) {
+  if (th.contains(kCompositionWords)) {
     setTag(out, kExamTag);
     if (out.numHandwritten >= 11) {
       out.hasHandwritten = false;
@@ -214,24 +226,24 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
     out.hasFormula = false;
     return;
   }
-  if (hasSubstr(t, kSubjectWords) && (hasSubstr(t, kAnswerWords) || hasSubstr(t, kPracticeWords) ||
-                                      hasSubstr(t, kAnswerSheetWords))) {
+  if (th.contains(kSubjectWords) && (th.contains(kAnswerWords) || th.contains(kPracticeWords) ||
+                                     th.contains(kAnswerSheetWords))) {
     setTag(out, kExamTag);
     out.hasTable = false;
     return;
   }
-  if (hasSubstr(t, kScoreReportWords) && rankedClassAt(out, 0, kScoreReportClass)) {
+  if (th.contains(kScoreReportWords) && rankedClassAt(out, 0, kScoreReportClass)) {
     out.tagID = kScoreReportClass;
     clearPageFacts(out);
     return;
   }
-  if (hasSubstr(t, kRegistrationWords) &&
+  if (th.contains(kRegistrationWords) &&
       (rankedClassAt(out, 0, kStudentCardClass) || rankedClassAt(out, 1, kStudentCardClass))) {
     out.tagID = kStudentCardClass;
     clearPageFacts(out);
     return;
   }
-  if (l1 == "试卷作业" || l2 == "化学学习资料" || hasSubstr(t, kStudyMaterialTitles)) {
+  if (l1 == "试卷作业" || l2 == "化学学习资料" || th.contains(kStudyMaterialTitles)) {
     setTag(out, kExamTag);
     out.hasTable = false;
     return;
@@ -252,7 +264,7 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
     setTag(out, {"社保卡", 11});
     return;
   }
-  if (endsWithList(t, kTeacherCertificateEnds)) {
+  if (th.endsWith(kTeacherCertificateEnds)) {
     setTag(out, {"教师资格证", 23});
     out.labelL1 = "证书";
     return;
@@ -271,7 +283,7 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
     return;
   }
   if ((l1 == "单据类文档(xx单)" && hasSubstr(l2, kOrderDocumentNames)) ||
-      hasSubstr(t, kShippingDocumentNames) || endsWithList(t, kOrderEnds)) {
+      th.contains(kShippingDocumentNames) || th.endsWith(kOrderEnds)) {
     if (l2 == "快递单") {
       out.label = "快递单";  // no tool for parcel slips: the tag stays -1
     } else {
