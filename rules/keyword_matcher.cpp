@@ -8,15 +8,7 @@
 
 namespace ClassifierEngineV2 {
 
-namespace {
-
-std::size_t addressHash(const std::string_view* p) {
-  // Entries are 16 bytes apart; the multiply spreads the address bits.
-  const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p) >> 4);
-  return static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> 40);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool plainKeywordTest(KeywordTest test, std::string_view s, std::string_view k) {
   switch (test) {
@@ -67,24 +59,30 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
 
   // Runs of ids per list, keyed by the address of the first entry; a longer
   // list from the same address replaces a shorter one.
-  std::unordered_map<const std::string_view*, ListEntry> byAddress;
+  std::unordered_map<const std::string_view*, CompiledList> byAddress;
   for (const KeywordView& list : lists) {
     if (list.empty()) continue;
     auto& e = byAddress[list.begin()];
     if (e.key != nullptr && e.size >= list.size()) continue;
     e.key = list.begin();
-    e.first = static_cast<std::uint32_t>(listIds_.size());
     e.size = static_cast<std::uint32_t>(list.size());
-    for (std::string_view k : list) listIds_.push_back(static_cast<std::uint16_t>(idOf(k)));
+    e.firstId = static_cast<std::uint32_t>(ids_.size());
+    std::map<std::uint32_t, std::uint64_t> words;
+    for (std::string_view k : list) {
+      const std::uint32_t id = idOf(k);
+      ids_.push_back(static_cast<std::uint16_t>(id));
+      words[id >> 6] |= 1ull << (id & 63);
+    }
+    e.firstMask = static_cast<std::uint32_t>(masks_.size());
+    e.maskCount = static_cast<std::uint32_t>(words.size());
+    for (const auto& [w, bits] : words) masks_.push_back(WordMask{w, bits});
   }
-  std::size_t slots = 16;
-  while (slots < byAddress.size() * 2) slots *= 2;
-  lists_.assign(slots, ListEntry{});
-  for (const auto& [key, e] : byAddress) {
-    std::size_t i = addressHash(key) & (slots - 1);
-    while (lists_[i].key != nullptr) i = (i + 1) & (slots - 1);
-    lists_[i] = e;
-  }
+  unsigned bits = 4;
+  while ((std::size_t{1} << bits) < byAddress.size() * 4) ++bits;
+  slotShift_ = 64 - bits;
+  const std::size_t slots = std::size_t{1} << bits;
+  lists_.assign(slots, CompiledList{});
+  for (const auto& [key, e] : byAddress) lists_[slotOf(key)] = e;
 
   // Flatten the trie in breadth-first order and set the failure links.
   nodes_.assign(children.size(), Node{});
@@ -95,6 +93,11 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
     for (const auto& [c, next] : children[n]) {
       childBytes_.push_back(c);
       childNodes_.push_back(next);
+    }
+    if (n != 0 && children[n].size() >= kDenseChildren) {
+      nodes_[n].dense = static_cast<std::int32_t>(dense_.size());
+      dense_.resize(dense_.size() + 256, 0);
+      for (const auto& [c, next] : children[n]) dense_[nodes_[n].dense + c] = next;
     }
   }
   for (const auto& [c, next] : children[0]) rootNext_[c] = next;
@@ -125,6 +128,7 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
 
 std::uint32_t KeywordMatcher::child(std::uint32_t node, unsigned char c) const {
   const Node& n = nodes_[node];
+  if (n.dense >= 0) return dense_[static_cast<std::size_t>(n.dense) + c];
   const unsigned char* b = childBytes_.data() + n.childBegin;
   for (std::uint32_t i = 0; i < n.childCount; ++i) {
     if (b[i] == c) return childNodes_[n.childBegin + i];
@@ -132,18 +136,9 @@ std::uint32_t KeywordMatcher::child(std::uint32_t node, unsigned char c) const {
   return 0;
 }
 
-std::size_t KeywordMatcher::slotOf(const std::string_view* key) const {
-  const std::size_t mask = lists_.size() - 1;
-  std::size_t i = addressHash(key) & mask;
-  while (lists_[i].key != nullptr && lists_[i].key != key) i = (i + 1) & mask;
-  return i;
-}
-
 const std::uint16_t* KeywordMatcher::idsOf(KeywordView keys) const {
-  if (keys.empty() || lists_.empty()) return nullptr;
-  const ListEntry& e = lists_[slotOf(keys.begin())];
-  if (e.key == nullptr || e.size < keys.size()) return nullptr;
-  return listIds_.data() + e.first;
+  const CompiledList* l = find(keys);
+  return l == nullptr ? nullptr : ids(*l);
 }
 
 void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
@@ -189,14 +184,25 @@ const KeywordMatcher::Hits& KeywordHits::hits() const {
   return hits_;
 }
 
-int KeywordHits::first(KeywordTest test, KeywordView keys) const {
-  const std::uint16_t* ids = m_.idsOf(keys);
-  if (ids == nullptr) {
+namespace {
+
+const std::uint64_t* setOf(const KeywordMatcher::Hits& h, KeywordTest test) {
+  return test == KeywordTest::Contains     ? h.contains
+         : test == KeywordTest::StartsWith ? h.prefix
+                                           : h.suffix;
+}
+
+}  // namespace
+
+int KeywordHits::first(KeywordTest test, const KeywordMatcher::CompiledList* list,
+                       KeywordView keys) const {
+  if (list == nullptr) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (plainKeywordTest(test, s_, keys[i])) return static_cast<int>(i);
     }
     return -1;
   }
+  const std::uint16_t* ids = m_.ids(*list);
   const KeywordMatcher::Hits& h = hits();
   const std::size_t n = keys.size();
   if (test == KeywordTest::Equals) {
@@ -206,15 +212,24 @@ int KeywordHits::first(KeywordTest test, KeywordView keys) const {
     }
     return -1;
   }
-  const std::uint64_t* set = test == KeywordTest::Contains     ? h.contains
-                             : test == KeywordTest::StartsWith ? h.prefix
-                                                               : h.suffix;
+  const std::uint64_t* set = setOf(h, test);
   for (std::size_t i = 0; i < n; ++i) {
     if (KeywordMatcher::Hits::bit(set, ids[i])) return static_cast<int>(i);
   }
   return -1;
 }
 
-bool KeywordHits::any(KeywordTest test, KeywordView keys) const { return first(test, keys) >= 0; }
+bool KeywordHits::any(KeywordTest test, const KeywordMatcher::CompiledList* list,
+                      KeywordView keys) const {
+  // The word masks cover the whole compiled list: only for a test of all of it.
+  if (list == nullptr || list->size != keys.size() || test == KeywordTest::Equals)
+    return first(test, list, keys) >= 0;
+  const std::uint64_t* set = setOf(hits(), test);
+  const KeywordMatcher::WordMask* m = m_.masks(*list);
+  for (std::uint32_t i = 0; i < list->maskCount; ++i) {
+    if (set[m[i].word] & m[i].bits) return true;
+  }
+  return false;
+}
 
 }  // namespace ClassifierEngineV2

@@ -42,8 +42,31 @@ class KeywordMatcher {
   std::size_t patternCount() const { return patternLength_.size(); }
   std::size_t patternLength(std::uint32_t id) const { return patternLength_[id]; }
 
-  // Pattern ids of keys, in list order, or nullptr when the list (or a run
-  // that long from its first entry) was not compiled.
+  // A compiled list: its pattern ids in list order, and the same ids as
+  // (word, bits) pairs of the hit sets, one pair per word.
+  struct CompiledList {
+    const std::string_view* key = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t firstId = 0;    // into ids_
+    std::uint32_t firstMask = 0;  // into masks_
+    std::uint32_t maskCount = 0;
+  };
+  struct WordMask {
+    std::uint32_t word;
+    std::uint64_t bits;
+  };
+
+  // The compiled list that starts where keys starts and is at least as long,
+  // or nullptr.
+  const CompiledList* find(KeywordView keys) const {
+    if (keys.empty() || lists_.empty()) return nullptr;
+    const CompiledList& e = lists_[slotOf(keys.begin())];
+    if (e.key == nullptr || e.size < keys.size()) return nullptr;
+    return &e;
+  }
+  const std::uint16_t* ids(const CompiledList& l) const { return ids_.data() + l.firstId; }
+  const WordMask* masks(const CompiledList& l) const { return masks_.data() + l.firstMask; }
+  // Pattern ids of keys, in list order, or nullptr when not compiled.
   const std::uint16_t* idsOf(KeywordView keys) const;
 
   struct Hits;
@@ -70,25 +93,34 @@ class KeywordMatcher {
     std::uint32_t output = 0;
     std::int32_t pattern = -1;
     std::uint16_t childCount = 0;
+    // Nodes with many children (the continuation bytes after a lead byte)
+    // find them in a table of 256 entries: index into dense_, or -1.
+    std::int32_t dense = -1;
   };
-  struct ListEntry {
-    const std::string_view* key = nullptr;
-    std::uint32_t first = 0;  // into listIds_
-    std::uint32_t size = 0;
-  };
-
+  // Children from which a node gets a dense table.
+  static constexpr std::uint16_t kDenseChildren = 12;
   std::uint32_t addPattern(std::string_view k);
   std::uint32_t child(std::uint32_t node, unsigned char c) const;
-  std::size_t slotOf(const std::string_view* key) const;
+  std::size_t slotOf(const std::string_view* key) const {
+    // Fibonacci hashing of the address into 2^(64 - slotShift_) slots.
+    const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+    const std::size_t mask = lists_.size() - 1;
+    auto i = static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> slotShift_);
+    while (lists_[i].key != nullptr && lists_[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
 
   std::vector<Node> nodes_;
   std::vector<unsigned char> childBytes_;
   std::vector<std::uint32_t> childNodes_;
   std::uint32_t rootNext_[256] = {};
+  std::vector<std::uint32_t> dense_;
   std::vector<std::uint32_t> patternLength_;
   std::int32_t emptyPattern_ = -1;
-  std::vector<std::uint16_t> listIds_;
-  std::vector<ListEntry> lists_;  // open addressing by address
+  std::vector<std::uint16_t> ids_;
+  std::vector<WordMask> masks_;
+  std::vector<CompiledList> lists_;  // open addressing by address
+  unsigned slotShift_ = 64;
 };
 
 // The keyword hits of one text, scanned on first use.
@@ -100,9 +132,13 @@ class KeywordHits {
 
   std::string_view text() const { return s_; }
   // Whether some entry of keys passes the test on the text.
-  bool any(KeywordTest test, KeywordView keys) const;
+  bool any(KeywordTest test, KeywordView keys) const { return any(test, m_.find(keys), keys); }
   // Index of the first entry, in list order, that passes; -1 when none.
-  int first(KeywordTest test, KeywordView keys) const;
+  int first(KeywordTest test, KeywordView keys) const { return first(test, m_.find(keys), keys); }
+  // The same with the compiled list of keys already looked up (nullptr when
+  // keys was not compiled).
+  bool any(KeywordTest test, const KeywordMatcher::CompiledList* list, KeywordView keys) const;
+  int first(KeywordTest test, const KeywordMatcher::CompiledList* list, KeywordView keys) const;
 
   bool contains(KeywordView keys) const { return any(KeywordTest::Contains, keys); }
   bool startsWith(KeywordView keys) const { return any(KeywordTest::StartsWith, keys); }

@@ -1,6 +1,8 @@
 #include "rules/label_tree.h"
 
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "rules/label_tree_rules.h"
 #include "rules/title_keywords.h"
@@ -44,11 +46,48 @@ KeywordTest testOf(Match m) {
   return KeywordTest::Equals;
 }
 
-bool keywordMatch(Match m, std::string_view s, const KeywordHits* hits, KeywordView keys) {
-  return hits != nullptr ? hits->any(testOf(m), keys) : keywordMatch(m, s, keys);
+using CompiledList = KeywordMatcher::CompiledList;
+
+bool keywordMatch(Match m, std::string_view s, const KeywordHits* hits, const CompiledList* list,
+                  KeywordView keys) {
+  return hits != nullptr ? hits->any(testOf(m), list, keys) : keywordMatch(m, s, keys);
 }
 
-bool atomHolds(const Atom& a, const ConditionInputs& in) {
+// The compiled list of every atom of the chain, in chain order (category by
+// category: entry, veto, then the level-2 rules), looked up once.
+struct CompiledChain {
+  std::vector<const CompiledList*> atoms;
+  std::vector<std::size_t> categoryStart;  // per category, in chain order
+};
+
+void compileCondition(const Condition& c, const KeywordMatcher& m, CompiledChain& out) {
+  for (std::size_t i = 0; i < c.size; ++i) out.atoms.push_back(m.find(c.atoms[i].keywords()));
+}
+
+const CompiledChain& compiledChain() {
+  static std::once_flag once;
+  static const CompiledChain* compiled = nullptr;
+  std::call_once(once, [] {
+    auto* c = new CompiledChain;
+    const KeywordMatcher& m = title_keyword_matcher();
+    const CategoryChain chain = label_tree_chain();
+    for (std::size_t g = 0; g < chain.size; ++g) {
+      const CategoryGroup group = chain.groups[g]();
+      for (std::size_t k = 0; k < group.size; ++k) {
+        const Category& cat = group.categories[k];
+        c->categoryStart.push_back(c->atoms.size());
+        compileCondition(cat.entry, m, *c);
+        compileCondition(cat.veto, m, *c);
+        for (std::size_t r = 0; r < cat.level2.size; ++r)
+          compileCondition(cat.level2.rules[r].test, m, *c);
+      }
+    }
+    compiled = c;
+  });
+  return *compiled;
+}
+
+bool atomHolds(const Atom& a, const ConditionInputs& in, const CompiledList* list) {
   bool v = false;
   switch (a.subject) {
     case Subject::Never:
@@ -61,13 +100,13 @@ bool atomHolds(const Atom& a, const ConditionInputs& in) {
       v = in.hasTable;
       break;
     case Subject::Title:
-      v = keywordMatch(a.match, in.t, in.tHits, a.keywords());
+      v = keywordMatch(a.match, in.t, in.tHits, list, a.keywords());
       break;
     case Subject::L1:
-      v = keywordMatch(a.match, in.l1, in.l1Hits, a.keywords());
+      v = keywordMatch(a.match, in.l1, in.l1Hits, list, a.keywords());
       break;
     case Subject::L2:
-      v = keywordMatch(a.match, in.l2, in.l2Hits, a.keywords());
+      v = keywordMatch(a.match, in.l2, in.l2Hits, list, a.keywords());
       break;
   }
   return v != a.negated;
@@ -89,22 +128,30 @@ void apply(const Write& w, const ConditionInputs& in, std::string& field) {
   }
 }
 
-}  // namespace
-
-namespace label_tree {
-
-bool holds(const Condition& test, const ConditionInputs& in) {
+// Whether a test holds; lists[i] is the compiled list of atom i, or lists is
+// nullptr for plain search.
+bool holdsWith(const Condition& test, const ConditionInputs& in, const CompiledList* const* lists) {
   std::size_t i = 0;
   while (i < test.size) {
     bool all = true;
     std::size_t k = i;
     for (; k < test.size && (k == i || !test.atoms[k].opensClause); ++k) {
-      if (all && !atomHolds(test.atoms[k], in)) all = false;
+      if (all && !atomHolds(test.atoms[k], in, lists != nullptr ? lists[k] : nullptr)) all = false;
     }
     if (all) return true;
     i = k;
   }
   return false;
+}
+
+}  // namespace
+
+namespace label_tree {
+
+bool holds(const Condition& test, const ConditionInputs& in) {
+  ConditionInputs plain = in;
+  plain.tHits = plain.l1Hits = plain.l2Hits = nullptr;
+  return holdsWith(test, plain, nullptr);
 }
 
 }  // namespace label_tree
@@ -136,13 +183,17 @@ LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::stri
   const KeywordHits l2Hits(matcher, l2);
   const KeywordHits unknownHits(matcher, kUnknown);
   ConditionInputs in{t, l1, l2, record.hasTable, &tHits, &l1Hits, &l2Hits};
+  const CompiledChain& compiled = compiledChain();
   const CategoryChain chain = label_tree_chain();
+  std::size_t flat = 0;
   for (std::size_t g = 0; g < chain.size; ++g) {
     const CategoryGroup group = chain.groups[g]();
-    for (std::size_t c = 0; c < group.size; ++c) {
+    for (std::size_t c = 0; c < group.size; ++c, ++flat) {
       const Category& cat = group.categories[c];
-      if (!holds(cat.entry, in)) continue;
-      if (holds(cat.veto, in)) {
+      const CompiledList* const* lists = compiled.atoms.data() + compiled.categoryStart[flat];
+      if (!holdsWith(cat.entry, in, lists)) continue;
+      lists += cat.entry.size;
+      if (holdsWith(cat.veto, in, lists)) {
         if (cat.vetoEffect == Veto::ForgetL1) {
           in.l1 = kUnknown;
           in.l1Hits = &unknownHits;
@@ -152,9 +203,12 @@ LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::stri
       }
       apply(cat.labelL1, in, record.labelL1);
       trace.category = cat.number;
+      lists += cat.veto.size;
       for (std::size_t r = 0; r < cat.level2.size; ++r) {
         const Rule& rule = cat.level2.rules[r];
-        if (!holds(rule.test, in)) continue;
+        const CompiledList* const* ruleLists = lists;
+        lists += rule.test.size;
+        if (!holdsWith(rule.test, in, ruleLists)) continue;
         apply(rule.labelL2, in, record.labelL2);
         apply(rule.labelL3, in, record.labelL3);
         trace.rule = static_cast<int>(r) + 1;
