@@ -233,3 +233,20 @@ bool KeywordHits::any(KeywordTest test, const KeywordMatcher::CompiledList* list
 }
 
 }  // namespace ClassifierEngineV2
+
+namespace ClassifierEngineV2 {
+
+int KeywordHits::count(KeywordTest test, KeywordView keys) const {
+  int n = 0;
+  const KeywordMatcher::CompiledList* list = m_.find(keys);
+  if (list == nullptr || test == KeywordTest::Equals) {
+    for (std::string_view k : keys) n += plainKeywordTest(test, s_, k) ? 1 : 0;
+    return n;
+  }
+  const std::uint64_t* set = setOf(hits(), test);
+  const std::uint16_t* ids = m_.ids(*list);
+  for (std::size_t i = 0; i < keys.size(); ++i) n += KeywordMatcher::Hits::bit(set, ids[i]) ? 1 : 0;
+  return n;
+}
+
+}  // namespace ClassifierEngineV2

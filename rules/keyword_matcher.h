@@ -144,6 +144,8 @@ class KeywordHits {
   bool startsWith(KeywordView keys) const { return any(KeywordTest::StartsWith, keys); }
   bool endsWith(KeywordView keys) const { return any(KeywordTest::EndsWith, keys); }
   bool equals(KeywordView keys) const { return any(KeywordTest::Equals, keys); }
+  // How many entries of keys pass the test (a repeated entry counts again).
+  int count(KeywordTest test, KeywordView keys) const;
   // Index of the first entry, in list order, that occurs in the text.
   int firstContained(KeywordView keys) const { return first(KeywordTest::Contains, keys); }
 

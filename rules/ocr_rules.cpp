@@ -1,10 +1,11 @@
 #include "rules/ocr_rules.h"
 
-#include <string.h>
-
 #include <cstddef>
+#include <iterator>
+#include <mutex>
 #include <string_view>
 
+#include "rules/keyword_matcher.h"
 #include "rules/ocr_lists.h"
 #include "rules/text_utils.h"
 
@@ -46,33 +47,54 @@ TopClasses readTopClasses(const ClassifierOutput& record,
   return top;
 }
 
-// Byte search. On long texts the C library's memmem skips ahead far faster
-// than a first-byte scan, which stops every 3 bytes on CJK text (its lead
-// bytes repeat); on short texts its setup costs more than it saves.
-bool contains(std::string_view text, std::string_view key) {
-  if (text.size() < 256) return text.find(key) != std::string_view::npos;
-  if (key.empty()) return true;
-  return memmem(text.data(), text.size(), key.data(), key.size()) != nullptr;
+// Every keyword list the rules test on the page text, compiled once.
+constexpr KeywordView kPageLists[] = {kTradeDocumentKeywords,
+                                      kInvoiceTicketKeywords,
+                                      kHomeworkKeywords,
+                                      kContractKeywords,
+                                      kStudentCardKeywords,
+                                      kQualificationKeywords,
+                                      kTeacherCertificateKeywords,
+                                      kDivorceCertificateKeywords,
+                                      kGraduationKeywords,
+                                      kNamedContractKeywords,
+                                      kPurchaseOrderKeywords,
+                                      kPassportKeywords,
+                                      kIdCardKeywords,
+                                      kBankCardKeywords,
+                                      kDrivingLicenceKeywords,
+                                      kVehicleLicenceKeywords,
+                                      kSocialSecurityCardKeywords,
+                                      kPropertyCertificateKeywords,
+                                      kHouseholdRegisterKeywords,
+                                      kDegreeKeywords,
+                                      kStudentNumberKeywords,
+                                      kStudentCardPageKeywords,
+                                      kMarriageKeywords,
+                                      kDivorceKeywords,
+                                      kEnglishTestKeywords,
+                                      kContractPartyKeywords,
+                                      kAgreementKeywords};
+
+const KeywordMatcher& pageKeywordMatcher() {
+  static std::once_flag once;
+  static const KeywordMatcher* matcher = nullptr;
+  std::call_once(once, [] {
+    matcher =
+        new KeywordMatcher(std::vector<KeywordView>(std::begin(kPageLists), std::end(kPageLists)));
+  });
+  return *matcher;
 }
 
 // The page as the rules read it.
 struct Page {
-  std::string_view text;
+  const KeywordHits& text;
   TopClasses top;
   ClassifierOutput& record;
 
-  bool has(KeywordView keys) const {
-    for (std::string_view k : keys) {
-      if (contains(text, k)) return true;
-    }
-    return false;
-  }
+  bool has(KeywordView keys) const { return text.contains(keys); }
   // Entries of keys that occur in the text, each entry counted once.
-  int count(KeywordView keys) const {
-    int n = 0;
-    for (std::string_view k : keys) n += contains(text, k) ? 1 : 0;
-    return n;
-  }
+  int count(KeywordView keys) const { return text.count(KeywordTest::Contains, keys); }
   // Double-precision thresholds compare score1 widened to double.
   bool score1AtLeast(double t) const { return static_cast<double>(top.score1) >= t; }
 
@@ -286,7 +308,8 @@ void phaseB(const Page& p) {
 
 void hardProcessingV2(const std::string& text, ClassifierOutput& record,
                       const std::vector<std::string>& classNames) {
-  const Page page{text, readTopClasses(record, classNames), record};
+  const KeywordHits hits(pageKeywordMatcher(), text);
+  const Page page{hits, readTopClasses(record, classNames), record};
   if (phaseA(page)) return;
   phaseB(page);
 }
