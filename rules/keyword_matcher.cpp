@@ -13,11 +13,11 @@ namespace {}  // namespace
 bool plainKeywordTest(KeywordTest test, std::string_view s, std::string_view k) {
   switch (test) {
     case KeywordTest::Contains:
-      return s.find(k) != std::string_view::npos;
+      return containsSv(s, k);
     case KeywordTest::StartsWith:
-      return s.size() >= k.size() && s.compare(0, k.size(), k) == 0;
+      return startsWithSv(s, k);
     case KeywordTest::EndsWith:
-      return s.size() >= k.size() && s.compare(s.size() - k.size(), k.size(), k) == 0;
+      return endsWithSv(s, k);
     case KeywordTest::Equals:
       return s == k;
   }

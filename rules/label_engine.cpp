@@ -107,9 +107,7 @@ bool keywordTest(Test test, const KeywordHits& hits, KeywordView keys) {
 
 std::string prepare_label_title(const std::string& title) {
   std::string t = title;
-  for (char& c : t) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  ascii_lower_in_place(t);
   if (endsWithSv(t, kCopyMark)) {
     const std::size_t p = t.rfind(kCopyMark);
     if (p != std::string::npos && p > 0) t.resize(p);

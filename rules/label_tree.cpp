@@ -160,9 +160,7 @@ std::string label_tree_title(std::string title) {
   std::string t;
   t.reserve(title.size());
   for (char c : title) {
-    if (c == ' ') continue;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    t.push_back(c);
+    if (c != ' ') t.push_back(ascii_lower(c));
   }
   return t;
 }

@@ -16,10 +16,6 @@ struct BracketPair {
 constexpr BracketPair kEnclosingPairs[] = {{"《", "》"}, {"【", "】"}, {"-", "-"}, {"(", ")"}};
 constexpr BracketPair kBalancedPairs[] = {{"(", ")"}, {"《", "》"}, {"【", "】"}};
 
-bool contains(std::string_view s, std::string_view x) {
-  return s.find(x) != std::string_view::npos;
-}
-
 void removeAll(std::string& s, std::string_view x) {
   string_replace(s, std::string(x), std::string());
 }
@@ -47,20 +43,20 @@ std::string preprocess_title_for_name(const std::string& title) {
     }
   }
   for (const BracketPair& p : kBalancedPairs) {
-    if (contains(t, p.open) != contains(t, p.close)) {
+    if (containsSv(t, p.open) != containsSv(t, p.close)) {
       removeAll(t, p.open);
       removeAll(t, p.close);
     }
   }
   for (const TitleCorrection& c : kTitleCorrections) {
-    if (contains(t, c.wrong)) string_replace(t, std::string(c.wrong), std::string(c.right));
+    if (containsSv(t, c.wrong)) string_replace(t, std::string(c.wrong), std::string(c.right));
   }
   return t;
 }
 
 void preprocess_title_for_label_tree(std::string& t) {
   const KeywordView suffixes(kLabelTreeTitleSuffixes);
-  if (endsWithSv(t, "】") && contains(t, "【")) {
+  if (endsWithSv(t, "】") && containsSv(t, "【")) {
     // Keep the text before the first "【": every bracketed part goes.
     const std::string first = beforeFirst(t, "【");
     if (endsWithList(first, suffixes)) {
@@ -69,7 +65,7 @@ void preprocess_title_for_label_tree(std::string& t) {
       removeAll(t, "】");
       removeAll(t, "【");
     }
-  } else if (endsWithSv(t, ")") && contains(t, "(")) {
+  } else if (endsWithSv(t, ")") && containsSv(t, "(")) {
     // Keep the text before the last "(": only the last bracketed part goes,
     // and never from an invoice or ticket title.
     const std::string first = beforeFirst(t, "(");

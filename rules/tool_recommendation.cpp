@@ -171,13 +171,6 @@ void clearPageFacts(ClassifierOutput& out) {
   out.hasFormula = false;
 }
 
-std::string asciiLower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
 // The lists tested on the title, compiled into the keyword matcher.
 constexpr KeywordView kTitleLists[] = {
     kContractWords,         kSampleExamTitles,  kInvoiceWords,        kCompositionWords,
@@ -199,7 +192,8 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
   out.labelL2 = l2;
   out.labelL3 = l3;
   out.tagID = -1;
-  const std::string t = asciiLower(std::move(title));
+  ascii_lower_in_place(title);
+  const std::string& t = title;
   const KeywordHits th(title_keyword_matcher(), t);
 
   // English contract and invoice titles are left to the page classes.
