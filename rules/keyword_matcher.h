@@ -131,6 +131,7 @@ class KeywordHits {
   KeywordHits& operator=(const KeywordHits&) = delete;
 
   std::string_view text() const { return s_; }
+
   // Whether some entry of keys passes the test on the text.
   bool any(KeywordTest test, KeywordView keys) const { return any(test, m_.find(keys), keys); }
   // Index of the first entry, in list order, that passes; -1 when none.

@@ -1,6 +1,12 @@
 #include "rules/title_normalise.h"
 
+#include <array>
+#include <cstddef>
+#include <mutex>
 #include <string_view>
+#include <vector>
+
+#include "rules/keyword_matcher.h"
 
 namespace ClassifierEngineV2 {
 
@@ -32,6 +38,24 @@ std::string beforeFirst(const std::string& s, std::string_view x) {
   return p == std::string::npos ? s : s.substr(0, p);
 }
 
+constexpr std::size_t kCorrectionCount = std::size(kTitleCorrections);
+
+constexpr std::array<std::string_view, kCorrectionCount> wrongWords() {
+  std::array<std::string_view, kCorrectionCount> words{};
+  for (std::size_t i = 0; i < kCorrectionCount; ++i) words[i] = kTitleCorrections[i].wrong;
+  return words;
+}
+
+// The words the corrections look for, in their order.
+constexpr std::array<std::string_view, kCorrectionCount> kWrongWords = wrongWords();
+
+const KeywordMatcher& correctionMatcher() {
+  static std::once_flag once;
+  static const KeywordMatcher* matcher = nullptr;
+  std::call_once(once, [] { matcher = new KeywordMatcher({KeywordView(kWrongWords)}); });
+  return *matcher;
+}
+
 }  // namespace
 
 std::string preprocess_title_for_name(const std::string& title) {
@@ -48,8 +72,15 @@ std::string preprocess_title_for_name(const std::string& title) {
       removeAll(t, p.close);
     }
   }
-  for (const TitleCorrection& c : kTitleCorrections) {
-    if (containsSv(t, c.wrong)) string_replace(t, std::string(c.wrong), std::string(c.right));
+  // One scan finds the first word to correct in the title as it came; once a
+  // correction has changed it, the later words are searched plainly.
+  const int first = KeywordHits(correctionMatcher(), t).firstContained(KeywordView(kWrongWords));
+  if (first >= 0) {
+    for (std::size_t i = static_cast<std::size_t>(first); i < kCorrectionCount; ++i) {
+      const TitleCorrection& c = kTitleCorrections[i];
+      if (static_cast<int>(i) == first || containsSv(t, c.wrong))
+        string_replace(t, std::string(c.wrong), std::string(c.right));
+    }
   }
   return t;
 }
