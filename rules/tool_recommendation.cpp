@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "rules/internal_tags.h"
 #include "rules/title_keywords.h"
 
 namespace ClassifierEngineV2 {
@@ -92,7 +93,7 @@ struct ToolTag {
   int32_t tagID;
 };
 
-constexpr ToolTag kExamTag = {"试卷作业", 4};
+constexpr ToolTag kExamTag = {"试卷作业", internal_tag::kExam};
 
 // The identity and certificate chains: the first entry that l2 matches decides.
 enum class L2Match { Is, Contains };
@@ -112,15 +113,15 @@ constexpr std::string_view kStudentCardL2[] = {"学生证", "研究生证"};
 constexpr std::string_view kMarriageL2[] = {"结婚证"};
 constexpr std::string_view kDivorceL2[] = {"离婚证"};
 constexpr ChainEntry kIdentityChain[] = {
-    {L2Match::Is, kIdCardL2, {"身份证", 6}},
-    {L2Match::Is, kPassportL2, {"护照", 8}},
-    {L2Match::Is, kDrivingLicenceL2, {"驾驶证", 9}},
-    {L2Match::Is, kVehicleLicenceL2, {"行驶证", 10}},
-    {L2Match::Is, kPropertyL2, {"房产证", 12}},
-    {L2Match::Is, kHouseholdL2, {"户口本", 13}},
-    {L2Match::Contains, kStudentCardL2, {"学生证", 16}},
-    {L2Match::Contains, kMarriageL2, {"结婚证", 18}},
-    {L2Match::Contains, kDivorceL2, {"离婚证", 19}},
+    {L2Match::Is, kIdCardL2, {"身份证", internal_tag::kIdCard}},
+    {L2Match::Is, kPassportL2, {"护照", internal_tag::kPassport}},
+    {L2Match::Is, kDrivingLicenceL2, {"驾驶证", internal_tag::kDrivingLicence}},
+    {L2Match::Is, kVehicleLicenceL2, {"行驶证", internal_tag::kVehicleLicence}},
+    {L2Match::Is, kPropertyL2, {"房产证", internal_tag::kPropertyCertificate}},
+    {L2Match::Is, kHouseholdL2, {"户口本", internal_tag::kHouseholdRegister}},
+    {L2Match::Contains, kStudentCardL2, {"学生证", internal_tag::kStudentCard}},
+    {L2Match::Contains, kMarriageL2, {"结婚证", internal_tag::kMarriageCertificate}},
+    {L2Match::Contains, kDivorceL2, {"离婚证", internal_tag::kDivorceCertificate}},
 };
 
 constexpr std::string_view kGraduationL2[] = {"毕业证", "结业证"};
@@ -128,12 +129,12 @@ constexpr std::string_view kDegreeL2[] = {"学位证"};
 constexpr std::string_view kCet6L2[] = {"英语六级考试成绩报告单"};
 constexpr std::string_view kCet4L2[] = {"英语四级考试成绩报告单"};
 constexpr ChainEntry kCertificateChain[] = {
-    {L2Match::Contains, kGraduationL2, {"毕业证", 14}},
-    {L2Match::Contains, kStudentCardL2, {"学生证", 16}},
-    {L2Match::Contains, kDegreeL2, {"学位证", 15}},
-    {L2Match::Contains, kDrivingLicenceL2, {"驾驶证", 9}},
-    {L2Match::Contains, kCet6L2, {"六级证书", 17}},
-    {L2Match::Contains, kCet4L2, {"四级证书", 17}},
+    {L2Match::Contains, kGraduationL2, {"毕业证", internal_tag::kGraduationCertificate}},
+    {L2Match::Contains, kStudentCardL2, {"学生证", internal_tag::kStudentCard}},
+    {L2Match::Contains, kDegreeL2, {"学位证", internal_tag::kDegreeCertificate}},
+    {L2Match::Contains, kDrivingLicenceL2, {"驾驶证", internal_tag::kDrivingLicence}},
+    {L2Match::Contains, kCet6L2, {"六级证书", internal_tag::kEnglishTestCertificate}},
+    {L2Match::Contains, kCet4L2, {"四级证书", internal_tag::kEnglishTestCertificate}},
 };
 
 bool isAny(std::string_view s, KeywordView keys) {
@@ -191,7 +192,7 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
   out.labelL1 = l1;
   out.labelL2 = l2;
   out.labelL3 = l3;
-  out.tagID = -1;
+  out.tagID = internal_tag::kNone;
   ascii_lower_in_place(title);
   const std::string& t = title;
   const KeywordHits th(title_keyword_matcher(), t);
@@ -243,23 +244,23 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
     return;
   }
   if (l1 == "合同协议") {
-    setTag(out, {"合同", 0});
+    setTag(out, {"合同", internal_tag::kContract});
     return;
   }
   if (l1 == "发票" || isAny(l2, kTicketL2)) {
-    setTag(out, {"发票", 1});
+    setTag(out, {"发票", internal_tag::kInvoice});
     return;
   }
   if (l1 == "银行卡") {
-    setTag(out, {"银行卡", 7});
+    setTag(out, {"银行卡", internal_tag::kBankCard});
     return;
   }
   if (l1 == "社保卡") {
-    setTag(out, {"社保卡", 11});
+    setTag(out, {"社保卡", internal_tag::kSocialSecurityCard});
     return;
   }
   if (th.endsWith(kTeacherCertificateEnds)) {
-    setTag(out, {"教师资格证", 23});
+    setTag(out, {"教师资格证", internal_tag::kTeacherCertificate});
     out.labelL1 = "证书";
     return;
   }
@@ -273,7 +274,7 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
     return;
   }
   if (t == "毕业证明书") {
-    setTag(out, {"毕业证", 14});
+    setTag(out, {"毕业证", internal_tag::kGraduationCertificate});
     return;
   }
   if ((l1 == "单据类文档(xx单)" && hasSubstr(l2, kOrderDocumentNames)) ||
@@ -281,7 +282,7 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
     if (l2 == "快递单") {
       out.label = "快递单";  // no tool for parcel slips: the tag stays -1
     } else {
-      setTag(out, {"交易单据", 24});
+      setTag(out, {"交易单据", internal_tag::kTradeDocument});
     }
     return;
   }
@@ -289,7 +290,7 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
   const std::string_view p = std::string_view(t).substr(0, t.find('('));
   if ((l1 == "表格类文档(xx表)" && hasSubstr(l2, kQuoteSheetNames)) ||
       endsWithList(p, kQuoteDocumentNames)) {
-    setTag(out, {"交易单据", 24});
+    setTag(out, {"交易单据", internal_tag::kTradeDocument});
     return;
   }
 }
