@@ -24,6 +24,13 @@ bool plainKeywordTest(KeywordTest test, std::string_view s, std::string_view k) 
   return false;
 }
 
+int plainFirstHit(KeywordTest test, std::string_view s, KeywordView keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (plainKeywordTest(test, s, keys[i])) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
   // The trie, built with ordered child maps and flattened below.
   std::vector<std::map<unsigned char, std::uint32_t>> children(1);
@@ -196,12 +203,7 @@ const std::uint64_t* setOf(const KeywordMatcher::Hits& h, KeywordTest test) {
 
 int KeywordHits::first(KeywordTest test, const KeywordMatcher::CompiledList* list,
                        KeywordView keys) const {
-  if (list == nullptr) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (plainKeywordTest(test, s_, keys[i])) return static_cast<int>(i);
-    }
-    return -1;
-  }
+  if (list == nullptr) return plainFirstHit(test, s_, keys);
   const std::uint16_t* ids = m_.ids(*list);
   const KeywordMatcher::Hits& h = hits();
   const std::size_t n = keys.size();

@@ -161,5 +161,7 @@ class KeywordHits {
 
 // The plain test of one keyword: std::string_view::find and comparisons.
 bool plainKeywordTest(KeywordTest test, std::string_view s, std::string_view k);
+// The plain first hit of a list, in list order; -1 when none.
+int plainFirstHit(KeywordTest test, std::string_view s, KeywordView keys);
 
 }  // namespace ClassifierEngineV2

@@ -17,6 +17,21 @@ bool equalsAny(std::string_view s, KeywordView keys) {
   return false;
 }
 
+KeywordTest keywordTestOf(Test test) {
+  switch (test) {
+    case Test::Contains:
+      return KeywordTest::Contains;
+    case Test::EndsWith:
+      return KeywordTest::EndsWith;
+    case Test::StartsWith:
+      return KeywordTest::StartsWith;
+    case Test::None:
+    case Test::Equals:
+      break;
+  }
+  return KeywordTest::Equals;
+}
+
 bool entryHolds(const Entry& e, const RuleInput& in) {
   if (e.fn != nullptr) return e.fn(in);
   const KeywordHits& s = e.derived ? *in.derivedHits : *in.tHits;
@@ -74,35 +89,11 @@ void runLevel2(const Level2& b, const RuleInput& in, LabelSet& out) {
 }  // namespace
 
 bool keywordTest(Test test, std::string_view s, KeywordView keys) {
-  switch (test) {
-    case Test::None:
-      return false;
-    case Test::Contains:
-      return hasSubstr(s, keys);
-    case Test::EndsWith:
-      return endsWithList(s, keys);
-    case Test::StartsWith:
-      return startsWithList(s, keys);
-    case Test::Equals:
-      return equalsAny(s, keys);
-  }
-  return false;
+  return test != Test::None && plainFirstHit(keywordTestOf(test), s, keys) >= 0;
 }
 
 bool keywordTest(Test test, const KeywordHits& hits, KeywordView keys) {
-  switch (test) {
-    case Test::None:
-      return false;
-    case Test::Contains:
-      return hits.any(KeywordTest::Contains, keys);
-    case Test::EndsWith:
-      return hits.any(KeywordTest::EndsWith, keys);
-    case Test::StartsWith:
-      return hits.any(KeywordTest::StartsWith, keys);
-    case Test::Equals:
-      return hits.any(KeywordTest::Equals, keys);
-  }
-  return false;
+  return test != Test::None && hits.any(keywordTestOf(test), keys);
 }
 
 std::string prepare_label_title(const std::string& title) {

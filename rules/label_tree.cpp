@@ -15,23 +15,6 @@ using namespace label_tree;
 
 constexpr std::string_view kUnknown = "unknown";
 
-bool keywordMatch(Match m, std::string_view s, KeywordView keys) {
-  switch (m) {
-    case Match::Contains:
-      return hasSubstr(s, keys);
-    case Match::EndsWith:
-      return endsWithList(s, keys);
-    case Match::StartsWith:
-      return startsWithList(s, keys);
-    case Match::Is:
-      for (std::string_view k : keys) {
-        if (s == k) return true;
-      }
-      return false;
-  }
-  return false;
-}
-
 KeywordTest testOf(Match m) {
   switch (m) {
     case Match::Contains:
@@ -50,7 +33,8 @@ using CompiledList = KeywordMatcher::CompiledList;
 
 bool keywordMatch(Match m, std::string_view s, const KeywordHits* hits, const CompiledList* list,
                   KeywordView keys) {
-  return hits != nullptr ? hits->any(testOf(m), list, keys) : keywordMatch(m, s, keys);
+  return hits != nullptr ? hits->any(testOf(m), list, keys)
+                         : plainFirstHit(testOf(m), s, keys) >= 0;
 }
 
 // The compiled list of every atom of the chain, in chain order (category by
