@@ -131,6 +131,35 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
       queue.push_back(next);
     }
   }
+
+  // The full transition table over byte classes: a byte that no keyword
+  // holds is class 0; a missing child follows the failure link, whose row
+  // is complete already (breadth-first order).
+  for (std::size_t b = 0; b < 256; ++b) classOf_[b] = 0;
+  classCount_ = 1;
+  for (unsigned char c : childBytes_) {
+    if (classOf_[c] != 0) continue;
+    classOf_[c] = static_cast<std::uint8_t>(classCount_++);
+  }
+  if (nodes_.size() > 0xFFFF) throw std::length_error("too many automaton states");
+  next_.assign(nodes_.size() * classCount_, 0);
+  for (std::size_t b = 0; b < 256; ++b)
+    next_[classOf_[b]] = static_cast<std::uint16_t>(rootNext_[b]);
+  for (const std::uint32_t n : queue) {
+    std::uint16_t* row = next_.data() + n * classCount_;
+    const std::uint16_t* failRow = next_.data() + nodes_[n].fail * classCount_;
+    // Class 0 leads back to the root from every state.
+    for (std::size_t cls = 1; cls < classCount_; ++cls) row[cls] = failRow[cls];
+    const Node& node = nodes_[n];
+    for (std::uint32_t i = 0; i < node.childCount; ++i) {
+      row[classOf_[childBytes_[node.childBegin + i]]] =
+          static_cast<std::uint16_t>(childNodes_[node.childBegin + i]);
+    }
+  }
+  // Only the table and the output links are needed from here on.
+  childBytes_ = {};
+  childNodes_ = {};
+  dense_ = {};
 }
 
 std::uint32_t KeywordMatcher::child(std::uint32_t node, unsigned char c) const {
@@ -158,20 +187,9 @@ void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
     hits.suffix[id >> 6] |= 1ull << (id & 63);
   }
   std::uint32_t state = 0;
+  const std::uint16_t* next = next_.data();
   for (std::size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    for (;;) {
-      if (state == 0) {
-        state = rootNext_[c];
-        break;
-      }
-      const std::uint32_t next = child(state, c);
-      if (next != 0) {
-        state = next;
-        break;
-      }
-      state = nodes_[state].fail;
-    }
+    state = next[state * classCount_ + classOf_[static_cast<unsigned char>(s[i])]];
     for (std::uint32_t o = nodes_[state].output; o != 0; o = nodes_[nodes_[o].fail].output) {
       const auto id = static_cast<std::uint32_t>(nodes_[o].pattern);
       const std::uint64_t bit = 1ull << (id & 63);

@@ -1,4 +1,6 @@
-// One multi-pattern keyword matcher over bytes (an Aho-Corasick automaton).
+// One multi-pattern keyword matcher over bytes (an Aho-Corasick automaton,
+// kept as a full transition table over byte classes: one table step a byte;
+// about 2.8 MB for the title keywords).
 // Every keyword of the compiled lists is a pattern; one scan of a text gives
 // every pattern that occurs in it, and whether it starts it, ends it or is
 // all of it. A keyword test of a compiled list is then a look-up of its
@@ -115,6 +117,10 @@ class KeywordMatcher {
   std::vector<std::uint32_t> childNodes_;
   std::uint32_t rootNext_[256] = {};
   std::vector<std::uint32_t> dense_;
+  // The transitions of every state over byte classes, after building.
+  std::uint8_t classOf_[256] = {};
+  std::size_t classCount_ = 1;
+  std::vector<std::uint16_t> next_;
   std::vector<std::uint32_t> patternLength_;
   std::int32_t emptyPattern_ = -1;
   std::vector<std::uint16_t> ids_;
