@@ -140,11 +140,11 @@ SectionHit run_label_rules(const std::string& t, LabelSet& out) {
 }
 
 SectionHit get_multi_level_labels_traced(const std::string& title, LabelMap& labels) {
-  const std::string t0 = title;
+  // The working copy is made first: title may be one of the labels.
+  const std::string t = prepare_label_title(title);
   labels["label_l1"] = std::string(kUnknown);
   labels["label_l2"] = std::string(kUnknown);
   labels["label_l3"] = std::string(kUnknown);
-  const std::string t = prepare_label_title(t0);
   LabelSet out;
   const SectionHit hit = run_label_rules(t, out);
   labels["label_l1"] = out.l1;

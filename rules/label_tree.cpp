@@ -141,12 +141,13 @@ bool holds(const Condition& test, const ConditionInputs& in) {
 }  // namespace label_tree
 
 std::string label_tree_title(std::string title) {
-  std::string t;
-  t.reserve(title.size());
+  // In place: the kept bytes move forward over the dropped spaces.
+  std::size_t kept = 0;
   for (char c : title) {
-    if (c != ' ') t.push_back(ascii_lower(c));
+    if (c != ' ') title[kept++] = ascii_lower(c);
   }
-  return t;
+  title.resize(kept);
+  return title;
 }
 
 LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::string title,

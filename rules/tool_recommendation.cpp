@@ -185,9 +185,9 @@ KeywordListSet tool_recommendation_keyword_lists() { return KeywordListSet(kTitl
 
 void get_label_for_tool_recommendation(const LabelMap& labels, std::string title,
                                        ClassifierOutput& out) {
-  const std::string l1 = labels.at("label_l1");
-  const std::string l2 = labels.at("label_l2");
-  const std::string l3 = labels.at("label_l3");
+  const std::string& l1 = labels.at("label_l1");
+  const std::string& l2 = labels.at("label_l2");
+  const std::string& l3 = labels.at("label_l3");
   out.label.assign(kUnknown);
   out.labelL1 = l1;
   out.labelL2 = l2;
