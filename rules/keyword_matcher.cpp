@@ -178,7 +178,11 @@ const std::uint16_t* KeywordMatcher::idsOf(KeywordView keys) const {
 }
 
 void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
-  std::memset(&hits, 0, sizeof(hits));
+  // Only the words that hold this matcher's patterns are read.
+  const std::size_t words = (patternLength_.size() + 63) / 64;
+  std::memset(hits.contains, 0, words * sizeof(std::uint64_t));
+  std::memset(hits.prefix, 0, words * sizeof(std::uint64_t));
+  std::memset(hits.suffix, 0, words * sizeof(std::uint64_t));
   const std::size_t n = s.size();
   if (emptyPattern_ >= 0) {
     const auto id = static_cast<std::uint32_t>(emptyPattern_);
