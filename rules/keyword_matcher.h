@@ -101,7 +101,6 @@ class KeywordMatcher {
   };
   // Children from which a node gets a dense table.
   static constexpr std::uint16_t kDenseChildren = 12;
-  std::uint32_t addPattern(std::string_view k);
   std::uint32_t child(std::uint32_t node, unsigned char c) const;
   std::size_t slotOf(const std::string_view* key) const {
     // Fibonacci hashing of the address into 2^(64 - slotShift_) slots.
@@ -126,7 +125,7 @@ class KeywordMatcher {
   std::vector<std::uint16_t> ids_;
   std::vector<WordMask> masks_;
   std::vector<CompiledList> lists_;  // open addressing by address
-  unsigned slotShift_ = 64;
+  unsigned slotShift_ = 60;
 };
 
 // The keyword hits of one text, scanned on first use.
