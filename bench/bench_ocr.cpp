@@ -2,12 +2,13 @@
 // keyword rules) over pages built from the rule examples, and on long pages.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 #include "rules/drivers.h"
 #include "rules/ocr_text.h"
 
@@ -108,6 +109,24 @@ void BM_WorkingV2_LongPage(benchmark::State& state) {
   runPages(state, longPages(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_WorkingV2_LongPage)->Arg(10)->Arg(60);
+
+// One page of 4 KB of OCR text (the dense line repeated, the last one cut).
+void BM_WorkingV2_4KB(benchmark::State& state) {
+  constexpr std::size_t kBytes = 4096;
+  std::vector<Page> pages = longPages(1);
+  const std::string line = pages.front().lines.front().text;
+  for (Page& p : pages) {
+    p.lines.clear();
+    std::size_t bytes = 0;
+    while (bytes < kBytes) {
+      std::string l = line.substr(0, std::min(line.size(), kBytes - bytes));
+      bytes += l.size();
+      p.lines.push_back({std::move(l)});
+    }
+  }
+  runPages(state, pages);
+}
+BENCHMARK(BM_WorkingV2_4KB);
 
 // The cleaning alone, with its character list, on the long page text.
 void BM_PreprocessText(benchmark::State& state) {

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/classifier_output.h"
 #include "engine/engine.h"
+#include "engine/record/classifier_output.h"
 #include "engine/tag_mapping.h"
 #include "rules/drivers.h"
 #include "rules/title_rules.h"
@@ -66,6 +66,28 @@ BENCHMARK(BM_WorkingV3_FirstPass);
 
 void BM_WorkingV3_SecondPass(benchmark::State& state) { runDriver(state, true); }
 BENCHMARK(BM_WorkingV3_SecondPass);
+
+// One title of 64 KB, made of corpus titles end to end, in each pass.
+void runLongTitle(benchmark::State& state, bool needVLM) {
+  constexpr std::size_t kBytes = 64 * 1024;
+  const std::vector<std::string> titles = corpus();
+  std::string title;
+  for (std::size_t i = 0; title.size() < kBytes; ++i) title += titles[i % titles.size()];
+  title.resize(kBytes);
+  const ClassifierOutput base = pageRecord(needVLM);
+  for (auto _ : state) {
+    ClassifierOutput r = base;
+    ClassifierEngineV2::workingV3(r, title, 1000.0f);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * title.size()));
+}
+
+void BM_WorkingV3_LongTitle_FirstPass(benchmark::State& state) { runLongTitle(state, false); }
+BENCHMARK(BM_WorkingV3_LongTitle_FirstPass)->Unit(benchmark::kMicrosecond);
+
+void BM_WorkingV3_LongTitle_SecondPass(benchmark::State& state) { runLongTitle(state, true); }
+BENCHMARK(BM_WorkingV3_LongTitle_SecondPass)->Unit(benchmark::kMicrosecond);
 
 // The two steps after the label pass, on the labels the full pass gives.
 struct Labelled {

@@ -6,7 +6,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 #include "wrap/thalvox.h"
 
 namespace ClassifierEngineV2 {

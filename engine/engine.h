@@ -10,7 +10,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 
 namespace Thalvox {
 class Model;

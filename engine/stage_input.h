@@ -15,7 +15,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "backend/mnn/tensor.h"
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 
 namespace ClassifierEngineV2 {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 
 namespace ClassifierEngineV2 {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 #include "engine/engine_status.h"
 #include "engine/tag_mapping.h"
 #include "jni/engine_slot.h"

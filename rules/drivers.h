@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 
 namespace ClassifierEngineV2 {
 

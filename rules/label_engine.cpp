@@ -1,5 +1,6 @@
 #include "rules/label_engine.h"
 
+#include "rules/title_keywords.h"
 #include "rules/title_rules.h"
 
 namespace ClassifierEngineV2 {
@@ -16,9 +17,24 @@ bool equalsAny(std::string_view s, KeywordView keys) {
   return false;
 }
 
+KeywordTest keywordTestOf(Test test) {
+  switch (test) {
+    case Test::Contains:
+      return KeywordTest::Contains;
+    case Test::EndsWith:
+      return KeywordTest::EndsWith;
+    case Test::StartsWith:
+      return KeywordTest::StartsWith;
+    case Test::None:
+    case Test::Equals:
+      break;
+  }
+  return KeywordTest::Equals;
+}
+
 bool entryHolds(const Entry& e, const RuleInput& in) {
   if (e.fn != nullptr) return e.fn(in);
-  const std::string& s = e.derived ? in.derived : in.t;
+  const KeywordHits& s = e.derived ? *in.derivedHits : *in.tHits;
   const bool hit = keywordTest(e.test, s, e.keys) ||
                    (e.altTest != Test::None && keywordTest(e.altTest, s, e.altKeys));
   return hit && !(e.vetoTest != Test::None && keywordTest(e.vetoTest, s, e.vetoKeys));
@@ -32,6 +48,7 @@ void loopHit(const Level2& b, const std::string& s, std::string_view entry, Labe
 
 void runLevel2(const Level2& b, const RuleInput& in, LabelSet& out) {
   const std::string& s = b.derived ? in.derived : in.t;
+  const KeywordHits& hits = b.derived ? *in.derivedHits : *in.tHits;
   switch (b.kind) {
     case Level2Kind::None:
       return;
@@ -43,7 +60,7 @@ void runLevel2(const Level2& b, const RuleInput& in, LabelSet& out) {
       return;
     case Level2Kind::FirstHitLoop:
       for (const auto& k : b.keys) {
-        if (keywordTest(b.test, s, KeywordView(&k, 1))) {
+        if (keywordTest(b.test, hits, KeywordView(&k, 1))) {
           loopHit(b, s, k, out);
           return;
         }
@@ -51,13 +68,13 @@ void runLevel2(const Level2& b, const RuleInput& in, LabelSet& out) {
       return;
     case Level2Kind::EveryHitLoop:
       for (const auto& k : b.keys) {
-        if (keywordTest(b.test, s, KeywordView(&k, 1))) loopHit(b, s, k, out);
+        if (keywordTest(b.test, hits, KeywordView(&k, 1))) loopHit(b, s, k, out);
       }
       return;
     case Level2Kind::Chain:
       for (std::size_t i = 0; i < b.lineCount; ++i) {
         const ChainLine& line = b.lines[i];
-        if (keywordTest(line.test, s, line.keys)) {
+        if (keywordTest(line.test, hits, line.keys)) {
           out.l2.assign(line.label.data(), line.label.size());
           return;
         }
@@ -72,26 +89,16 @@ void runLevel2(const Level2& b, const RuleInput& in, LabelSet& out) {
 }  // namespace
 
 bool keywordTest(Test test, std::string_view s, KeywordView keys) {
-  switch (test) {
-    case Test::None:
-      return false;
-    case Test::Contains:
-      return hasSubstr(s, keys);
-    case Test::EndsWith:
-      return endsWithList(s, keys);
-    case Test::StartsWith:
-      return startsWithList(s, keys);
-    case Test::Equals:
-      return equalsAny(s, keys);
-  }
-  return false;
+  return test != Test::None && plainFirstHit(keywordTestOf(test), s, keys) >= 0;
+}
+
+bool keywordTest(Test test, const KeywordHits& hits, KeywordView keys) {
+  return test != Test::None && hits.any(keywordTestOf(test), keys);
 }
 
 std::string prepare_label_title(const std::string& title) {
   std::string t = title;
-  for (char& c : t) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  ascii_lower_in_place(t);
   if (endsWithSv(t, kCopyMark)) {
     const std::size_t p = t.rfind(kCopyMark);
     if (p != std::string::npos && p > 0) t.resize(p);
@@ -102,6 +109,8 @@ std::string prepare_label_title(const std::string& title) {
 
 SectionHit run_label_groups(const SectionGroup* groups, std::size_t count, const std::string& t,
                             LabelSet& out) {
+  const KeywordMatcher& matcher = title_keyword_matcher();
+  const KeywordHits tHits(matcher, t);
   std::string derived;
   for (std::size_t gi = 0; gi < count; ++gi) {
     const SectionGroup& g = groups[gi];
@@ -109,7 +118,8 @@ SectionHit run_label_groups(const SectionGroup* groups, std::size_t count, const
       const SectionRule& rule = g.rules[i];
       const bool hasCopy = rule.derive != nullptr;
       if (hasCopy) derived = rule.derive(t);
-      const RuleInput in{t, hasCopy ? derived : t};
+      const KeywordHits derivedHits(matcher, hasCopy ? derived : t);
+      const RuleInput in{t, hasCopy ? derived : t, &tHits, hasCopy ? &derivedHits : &tHits};
       if (!entryHolds(rule.entry, in)) continue;
       out.l1.assign(rule.label.data(), rule.label.size());
       runLevel2(rule.level2, in, out);
@@ -119,18 +129,22 @@ SectionHit run_label_groups(const SectionGroup* groups, std::size_t count, const
   return SectionHit{};
 }
 
+SectionGroups label_rule_groups() {
+  return {
+      {sections_01_10(), sections_11_19(), sections_20_24(), sections_25_48(), sections_49_72()}};
+}
+
 SectionHit run_label_rules(const std::string& t, LabelSet& out) {
-  const SectionGroup groups[] = {sections_01_10(), sections_11_19(), sections_20_24(),
-                                 sections_25_48(), sections_49_72()};
-  return run_label_groups(groups, sizeof(groups) / sizeof(groups[0]), t, out);
+  const SectionGroups groups = label_rule_groups();
+  return run_label_groups(groups.begin(), 5, t, out);
 }
 
 SectionHit get_multi_level_labels_traced(const std::string& title, LabelMap& labels) {
-  const std::string t0 = title;
+  // The working copy is made first: title may be one of the labels.
+  const std::string t = prepare_label_title(title);
   labels["label_l1"] = std::string(kUnknown);
   labels["label_l2"] = std::string(kUnknown);
   labels["label_l3"] = std::string(kUnknown);
-  const std::string t = prepare_label_title(t0);
   LabelSet out;
   const SectionHit hit = run_label_rules(t, out);
   labels["label_l1"] = out.l1;

@@ -51,6 +51,7 @@
 #include <string>
 #include <string_view>
 
+#include "rules/keyword_matcher.h"
 #include "rules/text_utils.h"
 
 namespace ClassifierEngineV2 {
@@ -66,12 +67,17 @@ struct LabelSet {
 struct RuleInput {
   const std::string& t;
   const std::string& derived;
+  // The keyword hits of t and of derived; without them tests search plainly.
+  const KeywordHits* tHits = nullptr;
+  const KeywordHits* derivedHits = nullptr;
 };
 
 enum class Test { None, Contains, EndsWith, StartsWith, Equals };
 
 // One keyword test of t (or s) against a whole list.
 bool keywordTest(Test test, std::string_view s, KeywordView keys);
+// The same test through the keyword hits of a text.
+bool keywordTest(Test test, const KeywordHits& hits, KeywordView keys);
 
 using EntryFn = bool (*)(const RuleInput&);
 using Level2Fn = void (*)(const RuleInput&, LabelSet&);
@@ -212,14 +218,20 @@ struct SectionRule {
   DeriveFn derive = nullptr;
 };
 
-// A group of consecutive rules handed to the engine.
+// A group of consecutive rules handed to the engine, with the keyword lists
+// its named functions test (so the keyword matcher compiles them too).
 struct SectionGroup {
   const SectionRule* rules = nullptr;
   std::size_t size = 0;
+  const KeywordView* namedLists = nullptr;
+  std::size_t namedListCount = 0;
 
   constexpr SectionGroup() = default;
   template <std::size_t N>
   constexpr SectionGroup(const SectionRule (&a)[N]) : rules(a), size(N) {}
+  template <std::size_t N, std::size_t M>
+  constexpr SectionGroup(const SectionRule (&a)[N], const KeywordView (&lists)[M])
+      : rules(a), size(N), namedLists(lists), namedListCount(M) {}
 };
 
 // The groups, in chain order. Each lives in its own label_sections_*.cpp.
@@ -228,6 +240,14 @@ SectionGroup sections_11_19();
 SectionGroup sections_20_24();
 SectionGroup sections_25_48();
 SectionGroup sections_49_72();
+
+// The five groups above, in chain order.
+struct SectionGroups {
+  SectionGroup groups[5];
+  constexpr const SectionGroup* begin() const { return groups; }
+  constexpr const SectionGroup* end() const { return groups + 5; }
+};
+SectionGroups label_rule_groups();
 
 // Which rule took a title: section 0 when none held.
 struct SectionHit {

@@ -29,39 +29,45 @@ constexpr std::string_view kQuestionEnds[] = {"题", "卷"};
 constexpr std::string_view kCompositionWords[] = {"作文", "语文"};
 
 bool answerKeyEntry(const RuleInput& in) {
-  return hasSubstr(in.t, kAnswerKeys) ||
-         (endsWithSv(in.t, kAnswerEnd) && hasSubstr(in.t, kSchoolKeywords));
+  return in.tHits->contains(kAnswerKeys) ||
+         (endsWithSv(in.t, kAnswerEnd) && in.tHits->contains(kSchoolKeywords));
 }
 
 bool examEntry(const RuleInput& in) {
-  const std::string& t = in.t;
-  const bool examLike = startsWithList(t, kExamPaperPrefixes) || endsWithList(t, kExamSuffixes) ||
-                        ((hasSubstr(t, kExamKeywords) || endsWithList(t, kQuestionEnds)) &&
-                         hasSubstr(t, kSchoolKeywords)) ||
-                        hasSubstr(t, kExerciseKeywords);
-  return examLike && !endsWithList(t, kDocumentTypeSuffixes) &&
-         !hasSubstr(t, kWorkDocumentKeywords);
+  const bool examLike = in.tHits->startsWith(kExamPaperPrefixes) ||
+                        in.tHits->endsWith(kExamSuffixes) ||
+                        ((in.tHits->contains(kExamKeywords) || in.tHits->endsWith(kQuestionEnds)) &&
+                         in.tHits->contains(kSchoolKeywords)) ||
+                        in.tHits->contains(kExerciseKeywords);
+  return examLike && !in.tHits->endsWith(kDocumentTypeSuffixes) &&
+         !in.tHits->contains(kWorkDocumentKeywords);
 }
 
 void examLevel2(const RuleInput& in, LabelSet& out) {
-  const std::string& t = in.t;
-  if (hasSubstr(t, kChineseSubjectKeywords)) {
+  if (in.tHits->contains(kChineseSubjectKeywords)) {
     out.l2 = "语文试卷作业";
-  } else if (hasSubstr(t, kEnglishSubjectKeywords)) {
+  } else if (in.tHits->contains(kEnglishSubjectKeywords)) {
     out.l2 = "英语试卷作业";
-  } else if (hasSubstr(t, kMathSubjectKeywords)) {
+  } else if (in.tHits->contains(kMathSubjectKeywords)) {
     out.l2 = "数学试卷作业";
   } else {
-    const int hit = firstHit(t, kSubjectKeywords);
+    const int hit = in.tHits->firstContained(kSubjectKeywords);
     if (hit >= 0) {
       out.l2 = std::string(kSubjectKeywords[hit]) + "试卷作业";
     }
   }
   // Reads the label back: only a title that named no subject gets here.
-  if (out.l2 == "unknown" && hasSubstr(t, kCompositionWords)) {
+  if (out.l2 == "unknown" && in.tHits->contains(kCompositionWords)) {
     out.l2 = "语文试卷作业";
   }
 }
+
+// The lists the named functions above test.
+constexpr KeywordView kNamedRuleLists[] = {
+    kAnswerKeys,           kSchoolKeywords,         kExamPaperPrefixes,      kExamSuffixes,
+    kExamKeywords,         kQuestionEnds,           kExerciseKeywords,       kDocumentTypeSuffixes,
+    kWorkDocumentKeywords, kChineseSubjectKeywords, kEnglishSubjectKeywords, kMathSubjectKeywords,
+    kSubjectKeywords,      kCompositionWords};
 
 constexpr SectionRule kRules[] = {
     {1, 0, "笔记", containsAny(kNotes), firstHitLoop(Test::Contains, kSubjectKeywords, "笔记")},
@@ -81,6 +87,6 @@ constexpr SectionRule kRules[] = {
 
 }  // namespace
 
-SectionGroup sections_01_10() { return SectionGroup(kRules); }
+SectionGroup sections_01_10() { return SectionGroup(kRules, kNamedRuleLists); }
 
 }  // namespace ClassifierEngineV2

@@ -98,7 +98,7 @@ std::string contractCut(const std::string& t) {
 bool contractEntry(const RuleInput& in) {
   const std::string& t = in.t;
   if (endsWithList(contractCut(t), kContractSuffixes)) return true;
-  if (!endsWithList(t, kContractSuffixes)) return false;
+  if (!in.tHits->endsWith(kContractSuffixes)) return false;
   const std::size_t p = t.find('(');
   const std::string head = (p != std::string::npos && p > 0) ? t.substr(0, p) : t;
   return !endsWithList(head, kContractHeadVeto);
@@ -117,11 +117,9 @@ std::string contractName(const std::string& t) {
   return name;
 }
 
-bool equalsAny(std::string_view s, KeywordView keys) { return keywordTest(Test::Equals, s, keys); }
-
 void contractLevel2(const RuleInput& in, LabelSet& out) {
   const std::string& t = in.t;
-  const int hit = firstHit(t, kContractTypes);
+  const int hit = in.tHits->firstContained(kContractTypes);
   if (hit >= 0) {
     const std::string_view kind = kContractTypes[hit];
     out.l2 = std::string(kind);
@@ -129,30 +127,30 @@ void contractLevel2(const RuleInput& in, LabelSet& out) {
     if (name != kind) out.l3 = std::move(name);
   } else if (t.find(kQuoteContract) != std::string::npos) {
     out.l2 = std::string(kQuoteContractLabel);
-  } else if (endsWithList(t, kContractWordEnds) && !equalsAny(t, kGenericContractWords)) {
+  } else if (in.tHits->endsWith(kContractWordEnds) && !in.tHits->equals(kGenericContractWords)) {
     out.l2 = contractName(t);
   }
 }
 
 void ticketLevel2(const RuleInput& in, LabelSet& out) {
   const std::string& t = in.t;
-  if (hasSubstr(t, kMedicalTicketWords)) {
+  if (in.tHits->contains(kMedicalTicketWords)) {
     out.l2 = std::string(kMedicalTicket);
     // Both may occur; the inpatient label is written last and stands.
     if (t.find(kOutpatientTicket) != std::string::npos) out.l3 = std::string(kOutpatientLabel);
     if (t.find(kInpatientTicket) != std::string::npos) out.l3 = std::string(kInpatientLabel);
-  } else if (hasSubstr(t, kPaymentTicketWords)) {
+  } else if (in.tHits->contains(kPaymentTicketWords)) {
     out.l2 = std::string(kPaymentTicket);
   } else if (t.find(kNonTaxWord) != std::string::npos) {
     out.l2 = std::string(kNonTaxTicket);
   } else {
-    const int hit = firstHit(t, kTicketKinds);
+    const int hit = in.tHits->firstContained(kTicketKinds);
     if (hit >= 0) out.l2 = std::string(kTicketKinds[hit]);
   }
 }
 
 void receiptLevel2(const RuleInput& in, LabelSet& out) {
-  if (equalsAny(in.t, kReceiptGeneric) || endsWithList(in.t, kCompanyReceiptEnds)) return;
+  if (in.tHits->equals(kReceiptGeneric) || in.tHits->endsWith(kCompanyReceiptEnds)) return;
   out.l2 = in.t;
 }
 
@@ -163,17 +161,24 @@ std::string statementCopy(const std::string& t) {
 }
 
 bool statementEntry(const RuleInput& in) {
-  const std::string& s = in.derived;
-  return hasSubstr(s, kBankStatementNames) ||
-         (hasSubstr(s, kAccountWords) && hasSubstr(s, kDetailWord)) ||
-         equalsAny(s, kFinanceRecordNames) || endsWithList(s, kBankRecordEnds);
+  return in.derivedHits->contains(kBankStatementNames) ||
+         (in.derivedHits->contains(kAccountWords) && in.derivedHits->contains(kDetailWord)) ||
+         in.derivedHits->equals(kFinanceRecordNames) || in.derivedHits->endsWith(kBankRecordEnds);
 }
 
 bool socialCardEntry(const RuleInput& in) {
   const std::string& t = in.t;
-  return endsWithList(t, kSocialCardEnds) || startsWithList(t, kSocialCardStarts) ||
-         (endsWithSv(t, kCityCardEnd) && startsWithList(t, kProvinceNames));
+  return in.tHits->endsWith(kSocialCardEnds) || in.tHits->startsWith(kSocialCardStarts) ||
+         (endsWithSv(t, kCityCardEnd) && in.tHits->startsWith(kProvinceNames));
 }
+
+// The lists the named functions above test.
+constexpr KeywordView kNamedRuleLists[] = {
+    kContractSuffixes,   kContractTypes,      kContractWordEnds, kGenericContractWords,
+    kMedicalTicketWords, kPaymentTicketWords, kTicketKinds,      kReceiptGeneric,
+    kCompanyReceiptEnds, kBankStatementNames, kAccountWords,     kDetailWord,
+    kFinanceRecordNames, kBankRecordEnds,     kSocialCardEnds,   kSocialCardStarts,
+    kProvinceNames};
 
 constexpr SectionRule kRules[] = {
     {11, 0, "合同协议", entryFn(contractEntry), level2Fn(contractLevel2)},
@@ -191,6 +196,6 @@ constexpr SectionRule kRules[] = {
 
 }  // namespace
 
-SectionGroup sections_11_19() { return SectionGroup(kRules); }
+SectionGroup sections_11_19() { return SectionGroup(kRules, kNamedRuleLists); }
 
 }  // namespace ClassifierEngineV2

@@ -13,7 +13,7 @@ constexpr std::string_view kIdCardAndOthers = "身份证和其他";
 
 bool idCardEntry(const RuleInput& in) {
   return endsWithSv(in.t, kIdCard) ||
-         (startsWithList(in.t, kIdPairPrefixes) && endsWithList(in.t, kIdPairEnds));
+         (in.tHits->startsWith(kIdPairPrefixes) && in.tHits->endsWith(kIdPairEnds));
 }
 
 void idCardLevel2(const RuleInput& in, LabelSet& out) {
@@ -26,11 +26,11 @@ void idCardLevel2(const RuleInput& in, LabelSet& out) {
     return;
   }
   out.l2 = std::string(kIdCardAndOthers);
-  if (startsWithList(t, kIdPairPrefixes)) {
+  if (in.tHits->startsWith(kIdPairPrefixes)) {
     std::string l3 = t;
     string_replace(l3, "身份证与", "身份证和");
     out.l3 = l3;
-  } else if (endsWithList(t, kCardAndIdEnds)) {
+  } else if (in.tHits->endsWith(kCardAndIdEnds)) {
     std::string rest = t;
     string_replace(rest, "与身份证", "");
     string_replace(rest, "和身份证", "");
@@ -61,7 +61,7 @@ void certificateLevel2(const RuleInput& in, LabelSet& out) {
       return;
     }
   }
-  const int hit = firstHit(in.t, kCertificateNames);
+  const int hit = in.tHits->firstContained(kCertificateNames);
   if (hit >= 0) out.l2 = std::string(kCertificateNames[hit]);
 }
 
@@ -88,10 +88,10 @@ constexpr std::string_view kLabReportTitle = "检验报告单";
 
 bool medicalEntry(const RuleInput& in) {
   const std::string& t = in.t;
-  return (hasSubstr(t, kMedicalKeywords) && !endsWithList(in.derived, kBillHeadEnds)) ||
-         (hasSubstr(t, kMedicalExamKeywords) && hasSubstr(t, kReportOrScanWords)) ||
-         (hasSubstr(t, kLabReportWords) && hasSubstr(t, kMedicalPlaceWords)) ||
-         hasSubstr(t, kHealthCareKeywords) || t == kLabReportTitle;
+  return (in.tHits->contains(kMedicalKeywords) && !in.derivedHits->endsWith(kBillHeadEnds)) ||
+         (in.tHits->contains(kMedicalExamKeywords) && in.tHits->contains(kReportOrScanWords)) ||
+         (in.tHits->contains(kLabReportWords) && in.tHits->contains(kMedicalPlaceWords)) ||
+         in.tHits->contains(kHealthCareKeywords) || t == kLabReportTitle;
 }
 
 constexpr std::string_view kMedicalRecordWords[] = {"病历"};
@@ -109,7 +109,7 @@ constexpr ChainLine kMedicalKinds[] = {
 };
 
 void medicalLevel2(const RuleInput& in, LabelSet& out) {
-  if (hasSubstr(in.t, kMedicalTestReportKeywords)) out.l2 = "医疗检验报告";
+  if (in.tHits->contains(kMedicalTestReportKeywords)) out.l2 = "医疗检验报告";
   // A named kind replaces the test-report label.
   for (const ChainLine& line : kMedicalKinds) {
     if (keywordTest(line.test, in.t, line.keys)) {
@@ -118,6 +118,12 @@ void medicalLevel2(const RuleInput& in, LabelSet& out) {
     }
   }
 }
+
+// The lists the named functions above test.
+constexpr KeywordView kNamedRuleLists[] = {
+    kIdPairPrefixes,  kIdPairEnds,        kCardAndIdEnds,       kCertificateNames,
+    kMedicalKeywords, kBillHeadEnds,      kMedicalExamKeywords, kReportOrScanWords,
+    kLabReportWords,  kMedicalPlaceWords, kHealthCareKeywords,  kMedicalTestReportKeywords};
 
 constexpr SectionRule kRules[] = {
     {20, 0, "证件", entryFn(idCardEntry), level2Fn(idCardLevel2)},
@@ -135,6 +141,6 @@ constexpr SectionRule kRules[] = {
 
 }  // namespace
 
-SectionGroup sections_20_24() { return SectionGroup(kRules); }
+SectionGroup sections_20_24() { return SectionGroup(kRules, kNamedRuleLists); }
 
 }  // namespace ClassifierEngineV2

@@ -35,28 +35,27 @@ std::string billTitle(const std::string& t) {
 }
 
 void billLevel2(const RuleInput& in, LabelSet& out) {
-  const std::string& t = in.t;
-  if (endsWithList(t, kPackingListEnds)) {
+  if (in.tHits->endsWith(kPackingListEnds)) {
     out.l2 = "装箱单(PACKING LIST)";
-  } else if (hasSubstr(t, kPurchaseOrderWords)) {
+  } else if (in.tHits->contains(kPurchaseOrderWords)) {
     out.l2 = "采购订单";
-  } else if (hasSubstr(t, kBankReceiptWords)) {
+  } else if (in.tHits->contains(kBankReceiptWords)) {
     out.l2 = "银行回单";
   } else {
-    const int hit = firstHit(t, kBillKinds);
+    const int hit = in.tHits->firstContained(kBillKinds);
     if (hit >= 0) out.l2 = std::string(kBillKinds[hit]);
   }
 }
 
 bool judgementEntry(const RuleInput& in) {
-  return endsWithList(in.t, kJudgementEnds) ||
-         (endsWithList(in.t, kDecisionEnds) && hasSubstr(in.t, kDecisionWords));
+  return in.tHits->endsWith(kJudgementEnds) ||
+         (in.tHits->endsWith(kDecisionEnds) && in.tHits->contains(kDecisionWords));
 }
 
 bool paintingEntry(const RuleInput& in) {
-  const std::string& t = in.t;
-  return hasSubstr(t, kPaintingWords) || (hasSubstr(t, kChildWords) && hasSubstr(t, kPaintWords)) ||
-         (hasSubstr(t, kAbstractWords) && hasSubstr(t, kAbstractShapeWords));
+  return in.tHits->contains(kPaintingWords) ||
+         (in.tHits->contains(kChildWords) && in.tHits->contains(kPaintWords)) ||
+         (in.tHits->contains(kAbstractWords) && in.tHits->contains(kAbstractShapeWords));
 }
 
 constexpr ChainLine kPaintingKinds[] = {
@@ -66,6 +65,12 @@ constexpr ChainLine kPaintingKinds[] = {
 };
 
 constexpr L3 kTitle = L3::TitleUnlessEntry;
+
+// The lists the named functions above test.
+constexpr KeywordView kNamedRuleLists[] = {
+    kPackingListEnds, kPurchaseOrderWords, kBankReceiptWords, kBillKinds,
+    kJudgementEnds,   kDecisionEnds,       kDecisionWords,    kPaintingWords,
+    kChildWords,      kPaintWords,         kAbstractWords,    kAbstractShapeWords};
 
 constexpr SectionRule kRules[] = {
     {25, 0, "简历", endsWithAny(kResumeEnds), copyTitleUnless(kResumeExcept)},
@@ -108,6 +113,6 @@ constexpr SectionRule kRules[] = {
 
 }  // namespace
 
-SectionGroup sections_25_48() { return SectionGroup(kRules); }
+SectionGroup sections_25_48() { return SectionGroup(kRules, kNamedRuleLists); }
 
 }  // namespace ClassifierEngineV2

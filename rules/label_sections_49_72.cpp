@@ -26,7 +26,7 @@ void questionnaireLevel2(const RuleInput& in, LabelSet& out) {
 }
 
 bool indoorSceneEntry(const RuleInput& in) {
-  return hasSubstr(in.t, kIndoorWords) && hasSubstr(in.t, kSceneWords);
+  return in.tHits->contains(kIndoorWords) && in.tHits->contains(kSceneWords);
 }
 
 constexpr ChainLine kPortraitKinds[] = {
@@ -38,6 +38,9 @@ constexpr ChainLine kPortraitKinds[] = {
 constexpr Entry photoKind(KeywordView ends, KeywordView starts) {
   return endsWithAny(ends).orElse(Test::StartsWith, starts);
 }
+
+// The lists the named functions above test.
+constexpr KeywordView kNamedRuleLists[] = {kIndoorWords, kSceneWords};
 
 constexpr SectionRule kRules[] = {
     {49, 0, "手册类文档(xx手册)", endsWithAny(kHandbookEnds), copyTitleUnless(kHandbookExcept)},
@@ -84,6 +87,6 @@ constexpr SectionRule kRules[] = {
 
 }  // namespace
 
-SectionGroup sections_49_72() { return SectionGroup(kRules); }
+SectionGroup sections_49_72() { return SectionGroup(kRules, kNamedRuleLists); }
 
 }  // namespace ClassifierEngineV2

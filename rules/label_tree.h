@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
 #include "rules/text_utils.h"
 
 namespace ClassifierEngineV2 {

@@ -28,10 +28,7 @@ constexpr SloganPrefix makeSloganPrefix() {
   const std::size_t lastWord = kSlogan.rfind(' ');
   if (lastWord == std::string_view::npos) return p;
   for (std::size_t i = 0; i < lastWord; ++i) {
-    char c = kSlogan[i];
-    if (c == ' ') continue;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    p.text[p.size++] = c;
+    if (kSlogan[i] != ' ') p.text[p.size++] = ascii_lower(kSlogan[i]);
   }
   return p;
 }

@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "rules/keyword_matcher.h"
 #include "rules/text_utils.h"
 
 namespace ClassifierEngineV2 {
@@ -203,6 +204,10 @@ struct ConditionInputs {
   std::string_view l1;
   std::string_view l2;
   bool hasTable;
+  // The keyword hits of t, l1 and l2; without them tests search plainly.
+  const KeywordHits* tHits = nullptr;
+  const KeywordHits* l1Hits = nullptr;
+  const KeywordHits* l2Hits = nullptr;
 };
 
 // Whether a test holds: clauses in order, atoms left to right, short-circuit.

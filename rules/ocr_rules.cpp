@@ -1,10 +1,12 @@
 #include "rules/ocr_rules.h"
 
-#include <string.h>
-
 #include <cstddef>
+#include <iterator>
+#include <mutex>
 #include <string_view>
 
+#include "rules/internal_tags.h"
+#include "rules/keyword_matcher.h"
 #include "rules/ocr_lists.h"
 #include "rules/text_utils.h"
 
@@ -46,33 +48,54 @@ TopClasses readTopClasses(const ClassifierOutput& record,
   return top;
 }
 
-// Byte search. On long texts the C library's memmem skips ahead far faster
-// than a first-byte scan, which stops every 3 bytes on CJK text (its lead
-// bytes repeat); on short texts its setup costs more than it saves.
-bool contains(std::string_view text, std::string_view key) {
-  if (text.size() < 256) return text.find(key) != std::string_view::npos;
-  if (key.empty()) return true;
-  return memmem(text.data(), text.size(), key.data(), key.size()) != nullptr;
+// Every keyword list the rules test on the page text, compiled once.
+constexpr KeywordView kPageLists[] = {kTradeDocumentKeywords,
+                                      kInvoiceTicketKeywords,
+                                      kHomeworkKeywords,
+                                      kContractKeywords,
+                                      kStudentCardKeywords,
+                                      kQualificationKeywords,
+                                      kTeacherCertificateKeywords,
+                                      kDivorceCertificateKeywords,
+                                      kGraduationKeywords,
+                                      kNamedContractKeywords,
+                                      kPurchaseOrderKeywords,
+                                      kPassportKeywords,
+                                      kIdCardKeywords,
+                                      kBankCardKeywords,
+                                      kDrivingLicenceKeywords,
+                                      kVehicleLicenceKeywords,
+                                      kSocialSecurityCardKeywords,
+                                      kPropertyCertificateKeywords,
+                                      kHouseholdRegisterKeywords,
+                                      kDegreeKeywords,
+                                      kStudentNumberKeywords,
+                                      kStudentCardPageKeywords,
+                                      kMarriageKeywords,
+                                      kDivorceKeywords,
+                                      kEnglishTestKeywords,
+                                      kContractPartyKeywords,
+                                      kAgreementKeywords};
+
+const KeywordMatcher& pageKeywordMatcher() {
+  static std::once_flag once;
+  static const KeywordMatcher* matcher = nullptr;
+  std::call_once(once, [] {
+    matcher =
+        new KeywordMatcher(std::vector<KeywordView>(std::begin(kPageLists), std::end(kPageLists)));
+  });
+  return *matcher;
 }
 
 // The page as the rules read it.
 struct Page {
-  std::string_view text;
+  const KeywordHits& text;
   TopClasses top;
   ClassifierOutput& record;
 
-  bool has(KeywordView keys) const {
-    for (std::string_view k : keys) {
-      if (contains(text, k)) return true;
-    }
-    return false;
-  }
+  bool has(KeywordView keys) const { return text.contains(keys); }
   // Entries of keys that occur in the text, each entry counted once.
-  int count(KeywordView keys) const {
-    int n = 0;
-    for (std::string_view k : keys) n += contains(text, k) ? 1 : 0;
-    return n;
-  }
+  int count(KeywordView keys) const { return text.count(KeywordTest::Contains, keys); }
   // Double-precision thresholds compare score1 widened to double.
   bool score1AtLeast(double t) const { return static_cast<double>(top.score1) >= t; }
 
@@ -80,7 +103,7 @@ struct Page {
     record.tagID = id;
     record.tagName = std::string(name);
   }
-  void reject() const { tag(-1, "unknown"); }
+  void reject() const { tag(internal_tag::kNone, "unknown"); }
   // tagScore := score1, raised to 0.7 when below it (a NaN is kept as it is).
   void scoreFloor() const { record.tagScore = top.score1 < 0.7f ? 0.7f : top.score1; }
   void fixedScore() const { record.tagScore = 0.7f; }
@@ -102,7 +125,7 @@ struct Page {
 bool phaseA(const Page& p) {
   const TopClasses& t = p.top;
   if (t.index1In(5, 19) && p.has(kTeacherCertificateKeywords)) {
-    p.tag(23, "教师资格证");
+    p.tag(internal_tag::kTeacherCertificate, "教师资格证");
     p.markSpecificDoc();
     return true;
   }
@@ -113,28 +136,28 @@ bool phaseA(const Page& p) {
     return true;
   }
   if (t.amongTop3("离婚证") && p.has(kDivorceCertificateKeywords)) {
-    p.confirm(19, "离婚证");
+    p.confirm(internal_tag::kDivorceCertificate, "离婚证");
     return true;
   }
   if (t.amongTop3("学生证") && p.count(kStudentCardKeywords) >= 2 && !p.has(kGraduationKeywords)) {
-    p.confirm(16, "学生证");
+    p.confirm(internal_tag::kStudentCard, "学生证");
     return true;
   }
   if (t.amongTop3("毕业证") && p.has(kGraduationKeywords)) {
-    p.confirm(14, "毕业证");
+    p.confirm(internal_tag::kGraduationCertificate, "毕业证");
     return true;
   }
   if (t.amongFirst(2, "发票") && p.has(kInvoiceTicketKeywords)) {
-    p.confirm(1, "发票");
+    p.confirm(internal_tag::kInvoice, "发票");
     return true;
   }
   if (t.amongTop3("合同") && (p.count(kContractKeywords) >= 3 || p.has(kNamedContractKeywords)) &&
       !p.has(kPurchaseOrderKeywords)) {
-    p.confirm(0, "合同");
+    p.confirm(internal_tag::kContract, "合同");
     return true;
   }
   if (t.amongTop3("货运单据") && p.has(kTradeDocumentKeywords)) {
-    p.confirm(24, "交易单据");
+    p.confirm(internal_tag::kTradeDocument, "交易单据");
     return true;
   }
   return false;
@@ -153,18 +176,18 @@ struct CertificateRule {
 };
 
 constexpr CertificateRule kCertificateRules[] = {
-    {"护照", 0.99, kPassportKeywords, 8, true},
-    {"身份证", 0.99, kIdCardKeywords, 6, false},
-    {"银行卡", 0.96, kBankCardKeywords, 7, true},
-    {"驾驶证", 0.99, kDrivingLicenceKeywords, 9, false},
-    {"行驶证", 0.99, kVehicleLicenceKeywords, 10, false},
-    {"社保卡", 0.99, kSocialSecurityCardKeywords, 11, false},
-    {"房产证", 0.995, kPropertyCertificateKeywords, 12, false},
-    {"户口本", 0.99, kHouseholdRegisterKeywords, 13, false},
-    {"学生证", 0.99, kStudentCardPageKeywords, 16, false},
-    {"结婚证", 0.99, kMarriageKeywords, 18, false},
-    {"离婚证", 0.99, kDivorceKeywords, 19, false},
-    {"四六级证书", 0.99, kEnglishTestKeywords, 17, false},
+    {"护照", 0.99, kPassportKeywords, internal_tag::kPassport, true},
+    {"身份证", 0.99, kIdCardKeywords, internal_tag::kIdCard, false},
+    {"银行卡", 0.96, kBankCardKeywords, internal_tag::kBankCard, true},
+    {"驾驶证", 0.99, kDrivingLicenceKeywords, internal_tag::kDrivingLicence, false},
+    {"行驶证", 0.99, kVehicleLicenceKeywords, internal_tag::kVehicleLicence, false},
+    {"社保卡", 0.99, kSocialSecurityCardKeywords, internal_tag::kSocialSecurityCard, false},
+    {"房产证", 0.995, kPropertyCertificateKeywords, internal_tag::kPropertyCertificate, false},
+    {"户口本", 0.99, kHouseholdRegisterKeywords, internal_tag::kHouseholdRegister, false},
+    {"学生证", 0.99, kStudentCardPageKeywords, internal_tag::kStudentCard, false},
+    {"结婚证", 0.99, kMarriageKeywords, internal_tag::kMarriageCertificate, false},
+    {"离婚证", 0.99, kDivorceKeywords, internal_tag::kDivorceCertificate, false},
+    {"四六级证书", 0.99, kEnglishTestKeywords, internal_tag::kEnglishTestCertificate, false},
 };
 
 void applyCertificate(const Page& p, const CertificateRule& r) {
@@ -190,13 +213,13 @@ struct DiplomaStep {
 };
 
 constexpr DiplomaStep kGraduationSteps[] = {
-    {kDegreeKeywords, 15, "学位证"},
-    {kStudentNumberKeywords, 16, "学生证"},
+    {kDegreeKeywords, internal_tag::kDegreeCertificate, "学位证"},
+    {kStudentNumberKeywords, internal_tag::kStudentCard, "学生证"},
 };
 constexpr DiplomaStep kDegreeSteps[] = {
-    {kGraduationKeywords, 14, "毕业证"},
-    {kDegreeKeywords, 15, "学位证"},
-    {kStudentNumberKeywords, 16, "学生证"},
+    {kGraduationKeywords, internal_tag::kGraduationCertificate, "毕业证"},
+    {kDegreeKeywords, internal_tag::kDegreeCertificate, "学位证"},
+    {kStudentNumberKeywords, internal_tag::kStudentCard, "学生证"},
 };
 
 template <std::size_t N>
@@ -213,10 +236,10 @@ void applyDiploma(const Page& p, const DiplomaStep (&steps)[N]) {
 
 void contractPage(const Page& p) {
   if (p.count(kContractKeywords) >= 3) {
-    p.confirm(0, "合同");
+    p.confirm(internal_tag::kContract, "合同");
   } else if (p.top.nameIs(1, "试卷作业")) {
     if (p.has(kContractKeywords)) return;
-    p.confirm(4, "试卷作业");
+    p.confirm(internal_tag::kExam, "试卷作业");
   } else {
     p.reject();
   }
@@ -224,9 +247,9 @@ void contractPage(const Page& p) {
 
 void freightPage(const Page& p) {
   if (p.count(kContractKeywords) >= 3) {
-    p.confirm(0, "合同");
+    p.confirm(internal_tag::kContract, "合同");
   } else if (p.score1AtLeast(0.95)) {
-    p.confirm(24, "货运单据");
+    p.confirm(internal_tag::kTradeDocument, "货运单据");
   } else {
     p.reject();
   }
@@ -235,21 +258,21 @@ void freightPage(const Page& p) {
 void homeworkPage(const Page& p) {
   const TopClasses& t = p.top;
   if (p.has(kContractPartyKeywords) && p.has(kAgreementKeywords)) {
-    p.confirm(0, "合同");
+    p.confirm(internal_tag::kContract, "合同");
   } else if (p.has(kHomeworkKeywords)) {
-    p.confirm(4, "试卷作业");
+    p.confirm(internal_tag::kExam, "试卷作业");
   } else if ((t.nameIs(1, "海外习题") || t.nameIs(2, "海外习题")) &&
              p.record.numChineseChars <= 5 && static_cast<double>(t.score1) > 0.2) {
-    p.confirm(22, "海外习题");
+    p.confirm(internal_tag::kOverseasExercise, "海外习题");
   } else if (t.nameIs(1, "合同") && static_cast<double>(p.record.tagScore) > 0.2) {
-    p.confirm(4, "试卷作业");
+    p.confirm(internal_tag::kExam, "试卷作业");
   }
 }
 
 void overseasExercisePage(const Page& p) {
   const TopClasses& t = p.top;
   if (t.nameIs(1, "试卷作业") && t.score1 <= 0.9f) {
-    if (p.record.numChineseChars >= 9) p.tag(4, "试卷作业");
+    if (p.record.numChineseChars >= 9) p.tag(internal_tag::kExam, "试卷作业");
     p.scoreFloor();
   } else if (t.score1 < 0.5f) {
     if (!t.amongTop3("试卷作业") && p.record.numChineseChars > 3) p.reject();
@@ -286,7 +309,8 @@ void phaseB(const Page& p) {
 
 void hardProcessingV2(const std::string& text, ClassifierOutput& record,
                       const std::vector<std::string>& classNames) {
-  const Page page{text, readTopClasses(record, classNames), record};
+  const KeywordHits hits(pageKeywordMatcher(), text);
+  const Page page{hits, readTopClasses(record, classNames), record};
   if (phaseA(page)) return;
   phaseB(page);
 }

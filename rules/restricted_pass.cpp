@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "rules/text_utils.h"
+#include "rules/title_keywords.h"
 #include "rules/title_rules.h"
 
 namespace ClassifierEngineV2 {
@@ -24,13 +25,18 @@ bool equalsAny(std::string_view s, KeywordView keys) {
 }
 
 bool refused(const std::string& title) {
-  if (equalsAny(title, kMobRejectedTitles)) return true;
+  const KeywordHits hits(title_keyword_matcher(), title);
+  if (hits.equals(kMobRejectedTitles)) return true;
   if (title.size() < kMinTitleBytes) return true;
-  if (endsWithList(title, kMobCompanyEnds)) return true;
-  if (hasSubstr(title, kMobRefusedMarks)) return true;
-  return endsWithList(title, kBookEnds) && title.size() <= kShortBookTitleBytes &&
-         !endsWithList(title, kMobBookTitleSuffixes);
+  if (hits.endsWith(kMobCompanyEnds)) return true;
+  if (hits.contains(kMobRefusedMarks)) return true;
+  return hits.endsWith(kBookEnds) && title.size() <= kShortBookTitleBytes &&
+         !hits.endsWith(kMobBookTitleSuffixes);
 }
+
+// The lists tested on the title, compiled into the keyword matcher.
+constexpr KeywordView kTitleLists[] = {kMobRejectedTitles, kMobCompanyEnds, kMobRefusedMarks,
+                                       kBookEnds, kMobBookTitleSuffixes};
 
 void setAllUnknown(LabelMap& labels) {
   labels["label_l1"] = std::string(kUnknown);
@@ -39,6 +45,8 @@ void setAllUnknown(LabelMap& labels) {
 }
 
 }  // namespace
+
+KeywordListSet restricted_pass_keyword_lists() { return KeywordListSet(kTitleLists); }
 
 void get_label_dict_from_title_mob(const std::string& title, LabelMap& labels) {
   setAllUnknown(labels);

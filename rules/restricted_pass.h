@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "rules/keyword_matcher.h"
+
 namespace ClassifierEngineV2 {
 
 inline constexpr std::string_view kMobRejectedTitles[] = {"说明", "使用说明", "查看报告"};
@@ -68,5 +70,8 @@ inline constexpr std::string_view kMobLevel1Whitelist[] = {"合同协议",
                                                            "日志类文档(xx日志)",
                                                            "招投标文档",
                                                            "公司章程"};
+
+// The keyword lists the pass tests on the title.
+KeywordListSet restricted_pass_keyword_lists();
 
 }  // namespace ClassifierEngineV2

@@ -2,6 +2,10 @@
 
 namespace ClassifierEngineV2 {
 
+bool containsSv(std::string_view s, std::string_view x) {
+  return s.find(x) != std::string_view::npos;
+}
+
 bool startsWithSv(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
@@ -13,7 +17,7 @@ bool endsWithSv(std::string_view s, std::string_view suffix) {
 
 bool hasSubstr(const std::string& s, const std::vector<std::string>& keys) {
   for (const auto& k : keys) {
-    if (s.find(k) != std::string::npos) return true;
+    if (containsSv(s, k)) return true;
   }
   return false;
 }
@@ -40,7 +44,7 @@ bool hasSubstr(std::string_view s, KeywordView keys) { return firstHit(s, keys) 
 
 int firstHit(std::string_view s, KeywordView keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (s.find(keys[i]) != std::string_view::npos) return static_cast<int>(i);
+    if (containsSv(s, keys[i])) return static_cast<int>(i);
   }
   return -1;
 }
@@ -57,6 +61,10 @@ bool endsWithList(std::string_view s, KeywordView keys) {
     if (endsWithSv(s, k)) return true;
   }
   return false;
+}
+
+void ascii_lower_in_place(std::string& s) {
+  for (char& c : s) c = ascii_lower(c);
 }
 
 std::string lstrip(const std::string& s, const std::string& x) {

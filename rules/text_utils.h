@@ -49,10 +49,18 @@ bool endsWithList(const std::string& s, const std::vector<std::string>& keys);
 bool hasSubstr(std::string_view s, KeywordView keys);
 bool startsWithList(std::string_view s, KeywordView keys);
 bool endsWithList(std::string_view s, KeywordView keys);
+bool containsSv(std::string_view s, std::string_view x);
 bool startsWithSv(std::string_view s, std::string_view prefix);
 bool endsWithSv(std::string_view s, std::string_view suffix);
 // Index of the first entry, in list order, that occurs in s; -1 when none.
 int firstHit(std::string_view s, KeywordView keys);
+
+// ASCII lower-casing of one byte; every other byte is kept.
+constexpr char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// ASCII lower-casing of s in place.
+void ascii_lower_in_place(std::string& s);
 
 std::string lstrip(const std::string& s, const std::string& x);
 std::string rstrip(const std::string& s, const std::string& x);

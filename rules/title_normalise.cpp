@@ -1,6 +1,12 @@
 #include "rules/title_normalise.h"
 
+#include <array>
+#include <cstddef>
+#include <mutex>
 #include <string_view>
+#include <vector>
+
+#include "rules/keyword_matcher.h"
 
 namespace ClassifierEngineV2 {
 
@@ -15,10 +21,6 @@ struct BracketPair {
 
 constexpr BracketPair kEnclosingPairs[] = {{"《", "》"}, {"【", "】"}, {"-", "-"}, {"(", ")"}};
 constexpr BracketPair kBalancedPairs[] = {{"(", ")"}, {"《", "》"}, {"【", "】"}};
-
-bool contains(std::string_view s, std::string_view x) {
-  return s.find(x) != std::string_view::npos;
-}
 
 void removeAll(std::string& s, std::string_view x) {
   string_replace(s, std::string(x), std::string());
@@ -36,6 +38,24 @@ std::string beforeFirst(const std::string& s, std::string_view x) {
   return p == std::string::npos ? s : s.substr(0, p);
 }
 
+constexpr std::size_t kCorrectionCount = std::size(kTitleCorrections);
+
+constexpr std::array<std::string_view, kCorrectionCount> wrongWords() {
+  std::array<std::string_view, kCorrectionCount> words{};
+  for (std::size_t i = 0; i < kCorrectionCount; ++i) words[i] = kTitleCorrections[i].wrong;
+  return words;
+}
+
+// The words the corrections look for, in their order.
+constexpr std::array<std::string_view, kCorrectionCount> kWrongWords = wrongWords();
+
+const KeywordMatcher& correctionMatcher() {
+  static std::once_flag once;
+  static const KeywordMatcher* matcher = nullptr;
+  std::call_once(once, [] { matcher = new KeywordMatcher({KeywordView(kWrongWords)}); });
+  return *matcher;
+}
+
 }  // namespace
 
 std::string preprocess_title_for_name(const std::string& title) {
@@ -47,20 +67,27 @@ std::string preprocess_title_for_name(const std::string& title) {
     }
   }
   for (const BracketPair& p : kBalancedPairs) {
-    if (contains(t, p.open) != contains(t, p.close)) {
+    if (containsSv(t, p.open) != containsSv(t, p.close)) {
       removeAll(t, p.open);
       removeAll(t, p.close);
     }
   }
-  for (const TitleCorrection& c : kTitleCorrections) {
-    if (contains(t, c.wrong)) string_replace(t, std::string(c.wrong), std::string(c.right));
+  // One scan finds the first word to correct in the title as it came; once a
+  // correction has changed it, the later words are searched plainly.
+  const int first = KeywordHits(correctionMatcher(), t).firstContained(KeywordView(kWrongWords));
+  if (first >= 0) {
+    for (std::size_t i = static_cast<std::size_t>(first); i < kCorrectionCount; ++i) {
+      const TitleCorrection& c = kTitleCorrections[i];
+      if (static_cast<int>(i) == first || containsSv(t, c.wrong))
+        string_replace(t, std::string(c.wrong), std::string(c.right));
+    }
   }
   return t;
 }
 
 void preprocess_title_for_label_tree(std::string& t) {
   const KeywordView suffixes(kLabelTreeTitleSuffixes);
-  if (endsWithSv(t, "】") && contains(t, "【")) {
+  if (endsWithSv(t, "】") && containsSv(t, "【")) {
     // Keep the text before the first "【": every bracketed part goes.
     const std::string first = beforeFirst(t, "【");
     if (endsWithList(first, suffixes)) {
@@ -69,7 +96,7 @@ void preprocess_title_for_label_tree(std::string& t) {
       removeAll(t, "】");
       removeAll(t, "【");
     }
-  } else if (endsWithSv(t, ")") && contains(t, "(")) {
+  } else if (endsWithSv(t, ")") && containsSv(t, "(")) {
     // Keep the text before the last "(": only the last bracketed part goes,
     // and never from an invoice or ticket title.
     const std::string first = beforeFirst(t, "(");

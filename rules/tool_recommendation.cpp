@@ -6,6 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "rules/internal_tags.h"
+#include "rules/title_keywords.h"
+
 namespace ClassifierEngineV2 {
 namespace {
 
@@ -90,7 +93,7 @@ struct ToolTag {
   int32_t tagID;
 };
 
-constexpr ToolTag kExamTag = {"试卷作业", 4};
+constexpr ToolTag kExamTag = {"试卷作业", internal_tag::kExam};
 
 // The identity and certificate chains: the first entry that l2 matches decides.
 enum class L2Match { Is, Contains };
@@ -110,15 +113,15 @@ constexpr std::string_view kStudentCardL2[] = {"学生证", "研究生证"};
 constexpr std::string_view kMarriageL2[] = {"结婚证"};
 constexpr std::string_view kDivorceL2[] = {"离婚证"};
 constexpr ChainEntry kIdentityChain[] = {
-    {L2Match::Is, kIdCardL2, {"身份证", 6}},
-    {L2Match::Is, kPassportL2, {"护照", 8}},
-    {L2Match::Is, kDrivingLicenceL2, {"驾驶证", 9}},
-    {L2Match::Is, kVehicleLicenceL2, {"行驶证", 10}},
-    {L2Match::Is, kPropertyL2, {"房产证", 12}},
-    {L2Match::Is, kHouseholdL2, {"户口本", 13}},
-    {L2Match::Contains, kStudentCardL2, {"学生证", 16}},
-    {L2Match::Contains, kMarriageL2, {"结婚证", 18}},
-    {L2Match::Contains, kDivorceL2, {"离婚证", 19}},
+    {L2Match::Is, kIdCardL2, {"身份证", internal_tag::kIdCard}},
+    {L2Match::Is, kPassportL2, {"护照", internal_tag::kPassport}},
+    {L2Match::Is, kDrivingLicenceL2, {"驾驶证", internal_tag::kDrivingLicence}},
+    {L2Match::Is, kVehicleLicenceL2, {"行驶证", internal_tag::kVehicleLicence}},
+    {L2Match::Is, kPropertyL2, {"房产证", internal_tag::kPropertyCertificate}},
+    {L2Match::Is, kHouseholdL2, {"户口本", internal_tag::kHouseholdRegister}},
+    {L2Match::Contains, kStudentCardL2, {"学生证", internal_tag::kStudentCard}},
+    {L2Match::Contains, kMarriageL2, {"结婚证", internal_tag::kMarriageCertificate}},
+    {L2Match::Contains, kDivorceL2, {"离婚证", internal_tag::kDivorceCertificate}},
 };
 
 constexpr std::string_view kGraduationL2[] = {"毕业证", "结业证"};
@@ -126,12 +129,12 @@ constexpr std::string_view kDegreeL2[] = {"学位证"};
 constexpr std::string_view kCet6L2[] = {"英语六级考试成绩报告单"};
 constexpr std::string_view kCet4L2[] = {"英语四级考试成绩报告单"};
 constexpr ChainEntry kCertificateChain[] = {
-    {L2Match::Contains, kGraduationL2, {"毕业证", 14}},
-    {L2Match::Contains, kStudentCardL2, {"学生证", 16}},
-    {L2Match::Contains, kDegreeL2, {"学位证", 15}},
-    {L2Match::Contains, kDrivingLicenceL2, {"驾驶证", 9}},
-    {L2Match::Contains, kCet6L2, {"六级证书", 17}},
-    {L2Match::Contains, kCet4L2, {"四级证书", 17}},
+    {L2Match::Contains, kGraduationL2, {"毕业证", internal_tag::kGraduationCertificate}},
+    {L2Match::Contains, kStudentCardL2, {"学生证", internal_tag::kStudentCard}},
+    {L2Match::Contains, kDegreeL2, {"学位证", internal_tag::kDegreeCertificate}},
+    {L2Match::Contains, kDrivingLicenceL2, {"驾驶证", internal_tag::kDrivingLicence}},
+    {L2Match::Contains, kCet6L2, {"六级证书", internal_tag::kEnglishTestCertificate}},
+    {L2Match::Contains, kCet4L2, {"四级证书", internal_tag::kEnglishTestCertificate}},
 };
 
 bool isAny(std::string_view s, KeywordView keys) {
@@ -169,41 +172,45 @@ void clearPageFacts(ClassifierOutput& out) {
   out.hasFormula = false;
 }
 
-std::string asciiLower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
+// The lists tested on the title, compiled into the keyword matcher.
+constexpr KeywordView kTitleLists[] = {
+    kContractWords,         kSampleExamTitles,  kInvoiceWords,        kCompositionWords,
+    kSubjectWords,          kAnswerWords,       kPracticeWords,       kAnswerSheetWords,
+    kScoreReportWords,      kRegistrationWords, kStudyMaterialTitles, kTeacherCertificateEnds,
+    kShippingDocumentNames, kOrderEnds};
 
 }  // namespace
 
+KeywordListSet tool_recommendation_keyword_lists() { return KeywordListSet(kTitleLists); }
+
 void get_label_for_tool_recommendation(const LabelMap& labels, std::string title,
                                        ClassifierOutput& out) {
-  const std::string l1 = labels.at("label_l1");
-  const std::string l2 = labels.at("label_l2");
-  const std::string l3 = labels.at("label_l3");
+  const std::string& l1 = labels.at("label_l1");
+  const std::string& l2 = labels.at("label_l2");
+  const std::string& l3 = labels.at("label_l3");
   out.label.assign(kUnknown);
   out.labelL1 = l1;
   out.labelL2 = l2;
   out.labelL3 = l3;
-  out.tagID = -1;
-  const std::string t = asciiLower(std::move(title));
+  out.tagID = internal_tag::kNone;
+  ascii_lower_in_place(title);
+  const std::string& t = title;
+  const KeywordHits th(title_keyword_matcher(), t);
 
   // English contract and invoice titles are left to the page classes.
-  if (hasSubstr(t, kContractWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.95) {
+  if (th.contains(kContractWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.95) {
     return;
   }
-  if (hasSubstr(t, kSampleExamTitles)) {
+  if (th.contains(kSampleExamTitles)) {
     out.hasHandwritten = false;
     out.tagID = kExamTag.tagID;
     out.numHandwritten = 0;
     return;
   }
-  if (hasSubstr(t, kInvoiceWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.8) {
+  if (th.contains(kInvoiceWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.8) {
     return;
   }
-  if (hasSubstr(t, kCompositionWords)) {
+  if (th.contains(kCompositionWords)) {
     setTag(out, kExamTag);
     if (out.numHandwritten >= 11) {
       out.hasHandwritten = false;
@@ -214,46 +221,46 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
     out.hasFormula = false;
     return;
   }
-  if (hasSubstr(t, kSubjectWords) && (hasSubstr(t, kAnswerWords) || hasSubstr(t, kPracticeWords) ||
-                                      hasSubstr(t, kAnswerSheetWords))) {
+  if (th.contains(kSubjectWords) && (th.contains(kAnswerWords) || th.contains(kPracticeWords) ||
+                                     th.contains(kAnswerSheetWords))) {
     setTag(out, kExamTag);
     out.hasTable = false;
     return;
   }
-  if (hasSubstr(t, kScoreReportWords) && rankedClassAt(out, 0, kScoreReportClass)) {
+  if (th.contains(kScoreReportWords) && rankedClassAt(out, 0, kScoreReportClass)) {
     out.tagID = kScoreReportClass;
     clearPageFacts(out);
     return;
   }
-  if (hasSubstr(t, kRegistrationWords) &&
+  if (th.contains(kRegistrationWords) &&
       (rankedClassAt(out, 0, kStudentCardClass) || rankedClassAt(out, 1, kStudentCardClass))) {
     out.tagID = kStudentCardClass;
     clearPageFacts(out);
     return;
   }
-  if (l1 == "试卷作业" || l2 == "化学学习资料" || hasSubstr(t, kStudyMaterialTitles)) {
+  if (l1 == "试卷作业" || l2 == "化学学习资料" || th.contains(kStudyMaterialTitles)) {
     setTag(out, kExamTag);
     out.hasTable = false;
     return;
   }
   if (l1 == "合同协议") {
-    setTag(out, {"合同", 0});
+    setTag(out, {"合同", internal_tag::kContract});
     return;
   }
   if (l1 == "发票" || isAny(l2, kTicketL2)) {
-    setTag(out, {"发票", 1});
+    setTag(out, {"发票", internal_tag::kInvoice});
     return;
   }
   if (l1 == "银行卡") {
-    setTag(out, {"银行卡", 7});
+    setTag(out, {"银行卡", internal_tag::kBankCard});
     return;
   }
   if (l1 == "社保卡") {
-    setTag(out, {"社保卡", 11});
+    setTag(out, {"社保卡", internal_tag::kSocialSecurityCard});
     return;
   }
-  if (endsWithList(t, kTeacherCertificateEnds)) {
-    setTag(out, {"教师资格证", 23});
+  if (th.endsWith(kTeacherCertificateEnds)) {
+    setTag(out, {"教师资格证", internal_tag::kTeacherCertificate});
     out.labelL1 = "证书";
     return;
   }
@@ -267,15 +274,15 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
     return;
   }
   if (t == "毕业证明书") {
-    setTag(out, {"毕业证", 14});
+    setTag(out, {"毕业证", internal_tag::kGraduationCertificate});
     return;
   }
   if ((l1 == "单据类文档(xx单)" && hasSubstr(l2, kOrderDocumentNames)) ||
-      hasSubstr(t, kShippingDocumentNames) || endsWithList(t, kOrderEnds)) {
+      th.contains(kShippingDocumentNames) || th.endsWith(kOrderEnds)) {
     if (l2 == "快递单") {
       out.label = "快递单";  // no tool for parcel slips: the tag stays -1
     } else {
-      setTag(out, {"交易单据", 24});
+      setTag(out, {"交易单据", internal_tag::kTradeDocument});
     }
     return;
   }
@@ -283,7 +290,7 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
   const std::string_view p = std::string_view(t).substr(0, t.find('('));
   if ((l1 == "表格类文档(xx表)" && hasSubstr(l2, kQuoteSheetNames)) ||
       endsWithList(p, kQuoteDocumentNames)) {
-    setTag(out, {"交易单据", 24});
+    setTag(out, {"交易单据", internal_tag::kTradeDocument});
     return;
   }
 }

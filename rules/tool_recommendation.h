@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "engine/classifier_output.h"
+#include "engine/record/classifier_output.h"
+#include "rules/keyword_matcher.h"
 #include "rules/text_utils.h"
 
 namespace ClassifierEngineV2 {
@@ -17,5 +18,8 @@ namespace ClassifierEngineV2 {
 // counts as not matching that rule.
 void get_label_for_tool_recommendation(const LabelMap& labels, std::string title,
                                        ClassifierOutput& record);
+
+// The keyword lists the recommendation tests on the title.
+KeywordListSet tool_recommendation_keyword_lists();
 
 }  // namespace ClassifierEngineV2
