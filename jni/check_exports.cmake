@@ -1,7 +1,11 @@
 # cmake -DLIB=<shared library> -P check_exports.cmake: fails unless the defined
 # dynamic symbols are exactly the eleven JNI methods, apart from the markers
 # the linker adds.
-execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+# NM: the target's nm (a cross build's own); nm by default.
+if(NOT NM)
+  set(NM nm)
+endif()
+execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
 endif()

@@ -1,6 +1,8 @@
 # ---- package tool round trip (model package cipher) ----
+# The tool built for the target, run through the emulator when cross-compiling.
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" package_tool_emulator)
 add_test(NAME package_tool.roundtrip
-  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:brevant_package>
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:brevant_package> "-DEMULATOR=${package_tool_emulator}"
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/package_tool_roundtrip
           -P ${CMAKE_CURRENT_SOURCE_DIR}/model_cipher/package_tool_roundtrip.cmake)
 # ---- end package tool round trip ----
@@ -93,10 +95,10 @@ if(TARGET test_networks AND TARGET brevant_package)
     COMMAND ${CMAKE_COMMAND} -E copy ${nets}/classification.onnx
             ${ENGINE_PACKAGE_DIR}/classification.mnn
     COMMAND ${CMAKE_COMMAND} -E copy ${mark_detector} ${ENGINE_PACKAGE_DIR}/detection.mnn
-    COMMAND $<TARGET_FILE:brevant_package> pack ${ENGINE_PACKAGE_DIR} ${ENGINE_PACKAGE}
+    COMMAND ${BREVANT_PACKAGE_TOOL} pack ${ENGINE_PACKAGE_DIR} ${ENGINE_PACKAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/demo
     COMMAND ${CMAKE_COMMAND} -E copy ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE}
-    DEPENDS ${PROJECT_BINARY_DIR}/test_networks/.stamp ${mark_detector} brevant_package
+    DEPENDS ${PROJECT_BINARY_DIR}/test_networks/.stamp ${mark_detector} ${BREVANT_PACKAGE_TOOL_TARGET}
             ${ENGINE_PACKAGE_TEXTS}/config.yaml ${ENGINE_PACKAGE_TEXTS}/main_label.charset
             ${ENGINE_PACKAGE_TEXTS}/copy_label.charset ${ENGINE_PACKAGE_TEXTS}/det_classes.txt
     COMMENT "Packing the engine test model package")

@@ -28,22 +28,41 @@ bool print_open_failed(const std::string& path) {
 
 }  // namespace
 
-void ReadFolder(const std::string& folder, std::vector<std::string>& paths) {
+bool list_folder(const std::string& folder, std::vector<std::string>& paths) {
   if (folder.empty()) {
     std::cout << "folder name invalid, plz check." << std::endl;
-    return;
+    return true;
   }
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
     std::cout << folder << " don't exist." << std::endl;
-    return;
+    return true;
   }
   const std::string prefix = folder.back() == '/' ? folder : folder + "/";
-  while (const dirent* e = ::readdir(dir)) {
+  const std::size_t kept = paths.size();
+  bool listed = true;
+  for (;;) {
+    // readdir gives NULL both at the end and on a failed read; only the
+    // failure sets errno (EOVERFLOW for an entry that does not fit, EIO).
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (e == nullptr) {
+      listed = errno == 0;
+      break;
+    }
     if (std::strlen(e->d_name) < kMinEntryName) continue;
     paths.push_back(prefix + e->d_name);
   }
   ::closedir(dir);
+  if (!listed) {
+    paths.resize(kept);
+    std::cout << "read " << folder << " failed." << std::endl;
+  }
+  return listed;
+}
+
+void ReadFolder(const std::string& folder, std::vector<std::string>& paths) {
+  list_folder(folder, paths);
 }
 
 void ReadFileList(const std::string& path,

@@ -1,8 +1,10 @@
-// File access shared by read_bin_file and the streaming package reader.
+// File access shared by ReadFolder, read_bin_file, the package writer and the
+// streaming package reader.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace model_cipher {
 
@@ -25,6 +27,12 @@ class Fd {
 // regular files have a size to read: a folder, device or FIFO (opened without
 // blocking) counts as unopenable. Prints nothing.
 bool open_regular_file(const std::string& path, Fd& fd, std::size_t& size);
+
+// ReadFolder, telling its outcomes apart: false when the listing failed part
+// way (then "read " + folder + " failed." is printed and nothing appended);
+// true when listed, and also for an empty path or a folder that does not open
+// (their messages printed, nothing appended), which list as empty.
+bool list_folder(const std::string& folder, std::vector<std::string>& paths);
 
 // Reads up to len bytes, retrying short reads; the count read, 0 at the end
 // of the file or on an error.

@@ -30,8 +30,8 @@ int decrypt(const unsigned char* data, long len, const std::string& passphrase,
 bool decrypt(const std::string& path, PackageFiles& files);
 
 // Packages every regular file of folder (see ReadFolder) into output_path.
-// 0 written; -1 passphrase not 16..48 bytes, member unreadable or output not
-// writable (then no output is written).
+// 0 written; -1 passphrase not 16..48 bytes, folder listing failed, member
+// unreadable or output not writable (then no output is written).
 int encrypt(const std::string& output_path, const std::string& passphrase,
             const std::string& folder);
 bool encrypt(const std::string& output_path, const std::string& folder);
@@ -40,7 +40,8 @@ bool encrypt(const std::string& output_path, const std::string& folder);
 void warp_key(const std::string& passphrase, std::vector<unsigned char>& out);
 
 // Appends folder + "/" + name for every entry whose name has at least 4
-// bytes, in listing order; entry types are not examined.
+// bytes, in listing order; entry types are not examined. A listing that fails
+// part way prints "read " + folder + " failed." and appends nothing.
 void ReadFolder(const std::string& folder, std::vector<std::string>& paths);
 // One pair per line of the text file, split at the line's last TAB; a line
 // without TAB gives (line, line). An unopenable file yields nothing.

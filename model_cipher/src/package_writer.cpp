@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "aes_wrappers.h"
+#include "file_io.h"
 #include "key_material.h"
 #include "model_cipher.h"
 #include "package_content.h"
@@ -29,12 +30,14 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The plaintext of the package for folder; false (message printed) when a
-// member cannot be read, is too large for its 32-bit length field or has a
-// name the name block cannot hold.
+// The plaintext of the package for folder; false (message printed) when the
+// folder's listing fails part way, a member cannot be read, is too large for its 32-bit length
+// field or has a name the name block cannot hold.
 bool build_plaintext(const std::string& folder, std::vector<unsigned char>& plain) {
   std::vector<std::string> paths;
-  ReadFolder(folder, paths);
+  // An empty package from a folder that could not be listed would look like
+  // a success.
+  if (!list_folder(folder, paths)) return false;
   std::vector<std::string> members;
   std::string names;
   for (const std::string& p : paths) {

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -239,6 +241,30 @@ TEST(ReadBinFile, ReadsTheWholeFile) {
   const std::vector<char> read = backend::read_bin_file(path);
   unlink(path);
   EXPECT_EQ(bytes, std::string(read.begin(), read.end()));
+}
+
+// A file larger than memory sizes can count (4 GiB and more where size_t has
+// 32 bits) is refused, not read cut short; sparse, so it takes no space.
+TEST(MnnNetworkDeath, ReadBinFileRefusesAFileLargerThanMemorySizes) {
+  if (static_cast<std::uintmax_t>(std::numeric_limits<off_t>::max()) <=
+      std::numeric_limits<std::size_t>::max()) {
+    GTEST_SKIP() << "size_t holds every file size here";
+  }
+  const off_t too_large = static_cast<off_t>(std::numeric_limits<std::size_t>::max()) + 1;
+  char path[] = "/tmp/read_bin_file_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const int truncated = ftruncate(fd, too_large);
+  close(fd);
+  if (truncated != 0) {
+    unlink(path);
+    GTEST_SKIP() << "no sparse file of " << too_large << " bytes here";
+  }
+  // Forked where it stands, so the child reads this file and the parent removes it.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(backend::read_bin_file(path), ::testing::ExitedWithCode(1),
+              report("base_network", 171, "open file failed: " + std::string(path) + "\n"));
+  unlink(path);
 }
 
 // A network that records how the builder initialised it.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/sysinfo.h"
 #include "core/object_detector.h"
 #include "model_cipher.h"
 #include "wrap/network_option.h"
@@ -225,7 +226,9 @@ TEST(NetworkOptionTest, FixedInputShapeOnlyForExactMethods) {
   const backend::Option option = MakeNetworkOption(empty);
   EXPECT_EQ(empty.count("USE_AMP"), 1u);  // inserting lookups
   EXPECT_EQ(empty.count("DET_METHOD"), 1u);
-  EXPECT_EQ(option.precision_mode, "normal");  // no half precision on this machine
+  // Half precision where the device has half-precision arithmetic (ARMv8.2 and later).
+  const bool fp16 = backend::BaseSysInfo().is_support_armfp16();
+  EXPECT_EQ(option.precision_mode, fp16 ? "low" : "normal");
   EXPECT_EQ(option.memory_mode, "normal");
   EXPECT_EQ(option.power_mode, "normal");
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "aes_wrappers.h"
+#include "failing_readdir.h"
 #include "model_cipher.h"
 #include "package_content.h"
 #include "temp_dir.h"
@@ -271,6 +273,27 @@ TEST(ModelPackage, WriterFailuresWriteNothing) {
   EXPECT_EQ(GetCapturedStdout(), dir / "none" + " don't exist.\n" +
                                      "files total size (with metadata): 16\n" +
                                      "open to write output file " + out + " failed.\n");
+}
+
+// A folder whose listing fails part way gives no package, not an empty one.
+TEST(ModelPackage, FolderThatCannotBeListedIsAFailure) {
+  TempDir dir;
+  dir.write("src/model.mnn", "m");
+  const std::string out = dir / "pkg";
+  const std::string message = "read " + (dir / "src") + " failed.\n";
+  {
+    const FailingReaddir failing(1, EOVERFLOW);
+    CaptureStdout();
+    EXPECT_EQ(model_cipher::encrypt(out, kPass, dir / "src"), -1);
+    EXPECT_EQ(GetCapturedStdout(), message);
+  }
+  {
+    const FailingReaddir failing(1, EOVERFLOW);
+    CaptureStdout();
+    EXPECT_FALSE(model_cipher::encrypt(out, dir / "src"));
+    EXPECT_EQ(GetCapturedStdout(), message);
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // The content parser over hand-made plaintexts, enciphered as a package.

@@ -1,4 +1,6 @@
-# Round trip through the package tool: cmake -DTOOL=<brevant_package> -DWORK=<dir> -P this file.
+# Round trip through the package tool: cmake -DTOOL=<brevant_package> -DWORK=<dir>
+# [-DEMULATOR=<command|arg|...>] -P this file.
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/src/sub.d")
 file(WRITE "${WORK}/src/a.txt" "xyz")
@@ -9,7 +11,7 @@ file(WRITE "${WORK}/pass.txt" "a-passphrase-from-a-file\n")
 file(WRITE "${WORK}/wrong.txt" "another-passphrase-entirely")
 
 function(run expect_rc expect_out)
-  execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL expect_rc)
     message(FATAL_ERROR "${ARGN}: exit ${rc}, wanted ${expect_rc}\n${out}${err}")
   endif()

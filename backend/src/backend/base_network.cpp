@@ -1,7 +1,10 @@
 #include "backend/base_network.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "backend/fatal.h"
@@ -68,7 +71,11 @@ std::vector<char> read_bin_file(const std::string& path) {
   std::ifstream in;
   if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary | std::ios::ate);
   const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (length < 0) fatal_report(kSource, kOpenFailedLine, "open file failed: " + path + "\n");
+  // Where file offsets are wider than memory sizes (32-bit devices), a file
+  // of 4 GiB or more cannot be held; cut to size_t it would be read short.
+  if (length < 0 || static_cast<std::uintmax_t>(length) > std::numeric_limits<std::size_t>::max()) {
+    fatal_report(kSource, kOpenFailedLine, "open file failed: " + path + "\n");
+  }
   std::vector<char> bytes(static_cast<size_t>(length), 0);
   in.seekg(0, std::ios::beg);
   in.read(bytes.data(), length);
