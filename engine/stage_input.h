@@ -16,6 +16,7 @@
 
 #include "backend/mnn/tensor.h"
 #include "engine/record/classifier_output.h"
+#include "engine/settings.h"
 
 namespace ClassifierEngineV2 {
 
@@ -65,14 +66,16 @@ inline backend::Tensor square_network_input(const cv::Mat& image, int side,
   cv::resize(image, resized, thin, scale, scale, cv::INTER_LINEAR);
   const int top = (side - resized.rows) / 2;
   const int left = (side - resized.cols) / 2;
+  constexpr int kGrey = network_input_settings::kBorderGrey;
   cv::Mat square;
   cv::copyMakeBorder(resized, square, top, side - resized.rows - top, left,
-                     side - resized.cols - left, cv::BORDER_CONSTANT, cv::Scalar(128, 128, 128));
+                     side - resized.cols - left, cv::BORDER_CONSTANT,
+                     cv::Scalar(kGrey, kGrey, kGrey));
   backend::Tensor input({square}, "cpu");
   input.Permute({0, 3, 1, 2});
   input.to_float();
-  input -= 128.0f;
-  input /= 128.0f;
+  input -= network_input_settings::kPixelCentre;
+  input /= network_input_settings::kPixelScale;
   return input;
 }
 
