@@ -79,11 +79,8 @@ void resize_by(const cv::Mat& src, float s, cv::Mat& dst) {
 
 // uint8 [1, H, W, C] -> float [1, C, H, W], minus 128, over stddev.
 backend::Tensor to_network_tensor(const cv::Mat& image, float stddev) {
-  backend::Tensor t(std::vector<cv::Mat>{image}, "cpu");
-  t.Permute({0, 3, 1, 2});
-  t.to_float();
-  t -= 128.0f;
-  t /= stddev;
+  backend::Tensor t(backend::kFloat32, {1}, "cpu");
+  t.AssignNormalisedPlanar(image, 128.0f, stddev);
   return t;
 }
 
@@ -123,7 +120,9 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, backend::Tensor& out) {
   Preprocess(src, image);
   const BaseParam& p = *param;
   if (!contains(p.method_name, "ctpn")) {
-    out = to_network_tensor(image, p.stddev);
+    // The last page's elements are written over when nobody holds them.
+    input_.AssignNormalisedPlanar(image, 128.0f, p.stddev);
+    out = input_;
     return;
   }
   cv::Mat f;
@@ -158,7 +157,7 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, std::vector<backend::Tenso
   const int64_t advance = size - p.split_overlap;
   for (int64_t y = 0;; y += advance) {
     const int64_t end = std::min(y + size, rows);
-    const cv::Mat strip = image.rowRange(static_cast<int>(y), static_cast<int>(end)).clone();
+    const cv::Mat strip = image.rowRange(static_cast<int>(y), static_cast<int>(end));
     out.push_back(to_network_tensor(strip, p.stddev));
     if (y + size >= rows) break;
   }

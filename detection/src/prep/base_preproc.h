@@ -39,6 +39,10 @@ class BasePreprocessor {
 
   std::shared_ptr<BaseParam> param;
   backend::BaseSysInfo sysinfo;  // gathered at construction; read by no step
+
+ private:
+  // The tensor of the last whole-page request, reused by the next of its size.
+  backend::Tensor input_{backend::kFloat32, {1}, "cpu"};
 };
 
 }  // namespace Thalvox
