@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -94,6 +95,19 @@ void BM_BareEvpDecrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_BareEvpDecrypt)->Unit(benchmark::kMillisecond);
 
+// Copying the package's bytes into a warm buffer: the memory system's limit.
+void BM_Memcpy(benchmark::State& state) {
+  const Package& p = package();
+  std::vector<unsigned char> out(p.bytes.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), p.bytes.data(), p.bytes.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.bytes.size()));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
 // Heap accounting: every C++ allocation of the program goes through the
 // replaced operator new below, so the peak of one read is exact.
 std::atomic<std::size_t> g_live{0};
@@ -127,6 +141,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (read == rate_.end() || bare == rate_.end() || bare->second <= 0) return;
     std::printf("package read: %.0f MiB/s, bare EVP decryption: %.0f MiB/s, ratio %.3f\n",
                 read->second / kMiB, bare->second / kMiB, read->second / bare->second);
+    const auto copy = rate_.find("BM_Memcpy");
+    if (copy != rate_.end())
+      std::printf("memcpy into a warm buffer: %.0f MiB/s\n", copy->second / kMiB);
   }
 
  private:
