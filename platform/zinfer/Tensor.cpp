@@ -160,8 +160,10 @@ bool Tensor::reshape(const std::vector<int>& shape) {
   if (!count_of(shape, type_.bytes(), &count)) return false;
   // Inputs are resized before every run, mostly to the shape they have: keep
   // the buffer rather than allocating and zeroing it again.
-  if (data_ != nullptr && count == count_) {
+  const size_t bytes = count * static_cast<size_t>(type_.bytes());
+  if (data_ != nullptr && (count == count_ || bytes <= capacity_)) {
     shape_ = shape;
+    count_ = count;
     return true;
   }
   // calloc of 0 bytes may give null; keep one byte so the buffer is never null.
@@ -171,6 +173,7 @@ bool Tensor::reshape(const std::vector<int>& shape) {
   data_ = static_cast<unsigned char*>(fresh);
   shape_ = shape;
   count_ = count;
+  capacity_ = count == 0 ? 1 : bytes;
   return true;
 }
 

@@ -48,15 +48,18 @@ class Tensor {
   bool copyToHostTensor(Tensor* host) const;
 
   // Gives the tensor new dimensions. The buffer and its elements stay when
-  // the element count is unchanged; otherwise the buffer is a fresh zeroed
-  // one. False, with the tensor unchanged, for a negative dimension or an
-  // impossible size.
+  // the element count is unchanged. The buffer also stays when the new size
+  // fits it (a session input shrunk to a hint and grown back keeps it): the
+  // elements are then what the buffer held, to be written before they are
+  // read. Otherwise the buffer is a fresh zeroed one. False, with the tensor
+  // unchanged, for a negative dimension or an impossible size.
   bool reshape(const std::vector<int>& shape);
 
  private:
   std::vector<int> shape_;
   halide_type_t type_;
   size_t count_ = 0;
+  size_t capacity_ = 0;  // bytes the buffer holds
   unsigned char* data_ = nullptr;
 };
 
