@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -162,6 +164,17 @@ size_t MatchedBoxes(const std::vector<Thalvox::OutputItem>& ours,
   return matched;
 }
 
+// Minor page faults per call of f, over a few calls.
+template <typename F>
+double FaultsPerCall(F&& f) {
+  constexpr int kCalls = 5;
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  for (int i = 0; i < kCalls; ++i) f();
+  getrusage(RUSAGE_SELF, &after);
+  return static_cast<double>(after.ru_minflt - before.ru_minflt) / kCalls;
+}
+
 // The whole Detect of the heat-map method beside OpenCV's DB text detector
 // on the same network (read as a 2-D map), the same page and thresholds,
 // taking turns in one run; ratio = ours / peer. Arguments: input size, boxes.
@@ -197,6 +210,9 @@ void BM_DetectBesidePeer(benchmark::State& state) {
     state.SkipWithError("the two detectors found different boxes");
     return;
   }
+  state.counters["ours_faults"] =
+      FaultsPerCall([&] { Thalvox::Detect(*model, runtime, page, items, times); });
+  state.counters["peer_faults"] = FaultsPerCall([&] { peer.detect(page, found); });
   bench::Interleave(state, {{"ours",
                              [&] {
                                Thalvox::Detect(*model, runtime, page, items, times);

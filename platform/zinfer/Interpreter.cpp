@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 
@@ -213,11 +214,13 @@ int Interpreter::runSession(Session* session) const {
       for (int d : shape) count *= static_cast<size_t>(d);
       if (count != result.total()) return kComputeError;
       Tensor& out = *entry.second;
-      // The usual case, float results into float outputs, is one copy into
-      // the output's buffer, which reshape keeps while the size stays.
-      if (result.type() == CV_32F && result.isContinuous() && out.getType() == float32) {
-        if (!out.reshape(shape)) return kComputeError;
-        if (out.size() != 0) std::memcpy(out.buffer(), result.data, out.size());
+      // The usual case, float results into float outputs: the result is the
+      // net's own copy for this run, and the output takes it over.
+      if (result.type() == CV_32F && result.isContinuous() && out.getType() == float32 &&
+          count != 0) {
+        auto owner = std::make_shared<cv::Mat>(result);
+        void* data = owner->data;
+        out.adopt(shape, count, data, std::move(owner));
         continue;
       }
       cv::Mat m;

@@ -153,7 +153,19 @@ Tensor* Tensor::create(const std::vector<int>& shape, halide_type_t type, void* 
 
 Tensor::Tensor(const std::vector<int>& shape, halide_type_t type) : type_(type) { reshape(shape); }
 
-Tensor::~Tensor() { std::free(data_); }
+Tensor::~Tensor() {
+  if (!owner_) std::free(data_);
+}
+
+void Tensor::adopt(const std::vector<int>& shape, size_t count, void* data,
+                   std::shared_ptr<void> owner) {
+  if (!owner_) std::free(data_);
+  data_ = static_cast<unsigned char*>(data);
+  owner_ = std::move(owner);
+  shape_ = shape;
+  count_ = count;
+  capacity_ = count * static_cast<size_t>(type_.bytes());
+}
 
 bool Tensor::reshape(const std::vector<int>& shape) {
   size_t count = 0;
@@ -161,7 +173,7 @@ bool Tensor::reshape(const std::vector<int>& shape) {
   // Inputs are resized before every run, mostly to the shape they have: keep
   // the buffer rather than allocating and zeroing it again.
   const size_t bytes = count * static_cast<size_t>(type_.bytes());
-  if (data_ != nullptr && (count == count_ || bytes <= capacity_)) {
+  if (data_ != nullptr && (count == count_ || (!owner_ && bytes <= capacity_))) {
     shape_ = shape;
     count_ = count;
     return true;
@@ -169,7 +181,8 @@ bool Tensor::reshape(const std::vector<int>& shape) {
   // calloc of 0 bytes may give null; keep one byte so the buffer is never null.
   void* fresh = std::calloc(count == 0 ? 1 : count, static_cast<size_t>(type_.bytes()));
   if (fresh == nullptr) return false;
-  std::free(data_);
+  if (!owner_) std::free(data_);
+  owner_.reset();
   data_ = static_cast<unsigned char*>(fresh);
   shape_ = shape;
   count_ = count;

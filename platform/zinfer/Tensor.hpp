@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "zinfer/HalideRuntime.hpp"
@@ -56,11 +57,17 @@ class Tensor {
   bool reshape(const std::vector<int>& shape);
 
  private:
+  friend class Interpreter;
+  // Takes over count elements at data, which owner keeps alive, as the
+  // tensor's buffer in the given shape; the tensor's own buffer is freed.
+  void adopt(const std::vector<int>& shape, size_t count, void* data, std::shared_ptr<void> owner);
+
   std::vector<int> shape_;
   halide_type_t type_;
   size_t count_ = 0;
   size_t capacity_ = 0;  // bytes the buffer holds
   unsigned char* data_ = nullptr;
+  std::shared_ptr<void> owner_;  // holds data_ when the buffer is not the tensor's own
 };
 
 }  // namespace Zinfer

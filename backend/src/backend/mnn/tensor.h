@@ -108,6 +108,8 @@ class Tensor {
   BackendTensorDataType GetDataType() const { return data_type_; }
   bool is_gpu() const { return is_gpu_; }
   Zinfer::Tensor* GetRawTensor() const { return static_cast<Zinfer::Tensor*>(cpu_ptr_.get()); }
+  // True when another tensor holds these elements too.
+  bool SharesElements() const { return cpu_ptr_.use_count() > 1; }
 
   // A fresh runtime tensor for the current shape and type; the old one is
   // dropped (other copies keep it).

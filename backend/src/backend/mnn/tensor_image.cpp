@@ -119,7 +119,7 @@ void Tensor::AssignNormalisedPlanar(const cv::Mat& image, float mean, float divi
     return;
   }
   const std::vector<int> shape{1, c, image.rows, image.cols};
-  const bool reuse = cpu_ptr_ != nullptr && cpu_ptr_.use_count() == 1 && !is_gpu_ &&
+  const bool reuse = cpu_ptr_ != nullptr && !SharesElements() && !is_gpu_ &&
                      data_type_ == kFloat32 && tensor_shape_ == shape &&
                      GetRawTensor()->shape() == shape;
   if (!reuse) {
