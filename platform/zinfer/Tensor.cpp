@@ -160,6 +160,7 @@ Tensor::~Tensor() {
 void Tensor::adopt(const std::vector<int>& shape, size_t count, void* data,
                    std::shared_ptr<void> owner) {
   if (!owner_) std::free(data_);
+  lent_ = nullptr;
   data_ = static_cast<unsigned char*>(data);
   owner_ = std::move(owner);
   shape_ = shape;
@@ -174,6 +175,8 @@ bool Tensor::reshape(const std::vector<int>& shape) {
   // the buffer rather than allocating and zeroing it again.
   const size_t bytes = count * static_cast<size_t>(type_.bytes());
   if (data_ != nullptr && (count == count_ || (!owner_ && bytes <= capacity_))) {
+    // Lent elements stay lent while the count does; otherwise they are moot.
+    if (count != count_) lent_ = nullptr;
     shape_ = shape;
     count_ = count;
     return true;
@@ -183,6 +186,7 @@ bool Tensor::reshape(const std::vector<int>& shape) {
   if (fresh == nullptr) return false;
   if (!owner_) std::free(data_);
   owner_.reset();
+  lent_ = nullptr;
   data_ = static_cast<unsigned char*>(fresh);
   shape_ = shape;
   count_ = count;
@@ -190,8 +194,23 @@ bool Tensor::reshape(const std::vector<int>& shape) {
   return true;
 }
 
+void* Tensor::buffer() const {
+  if (lent_ != nullptr) {
+    std::memcpy(data_, lent_, size());
+    lent_ = nullptr;
+  }
+  return data_;
+}
+
 bool Tensor::copyFromHostTensor(const Tensor* host) {
-  return host != nullptr && copy_elements(*host, *this);
+  if (host == nullptr) return false;
+  if (session_input_ && host != this && host->getType() == type_ && host->elementSize() == count_ &&
+      size() != 0) {
+    lent_ = static_cast<const unsigned char*>(host->buffer());
+    return true;
+  }
+  lent_ = nullptr;
+  return copy_elements(*host, *this);
 }
 
 bool Tensor::copyToHostTensor(Tensor* host) const {

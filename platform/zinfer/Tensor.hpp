@@ -37,13 +37,19 @@ class Tensor {
 
   template <typename T>
   T* host() const {
-    return reinterpret_cast<T*>(data_);
+    return reinterpret_cast<T*>(buffer());
   }
-  void* buffer() const { return data_; }
+  void* buffer() const;
 
   // Copies every element of host into this tensor, converting the element
   // type when the two differ. False when the element counts differ or a
   // type cannot be converted; nothing is written then.
+  //
+  // A session input given a host tensor of its own type and count does not
+  // copy at once: the next run reads the host's elements, which must stay as
+  // they are until then (the network adapter runs right after). Asking for
+  // the input's buffer before the run copies them; after the run the input's
+  // own elements are unspecified.
   bool copyFromHostTensor(const Tensor* host);
   // Copies every element of this tensor into host, likewise.
   bool copyToHostTensor(Tensor* host) const;
@@ -68,6 +74,9 @@ class Tensor {
   size_t capacity_ = 0;  // bytes the buffer holds
   unsigned char* data_ = nullptr;
   std::shared_ptr<void> owner_;  // holds data_ when the buffer is not the tensor's own
+  bool session_input_ = false;
+  // The host elements a session input reads in the next run, if any.
+  mutable const unsigned char* lent_ = nullptr;
 };
 
 }  // namespace Zinfer
