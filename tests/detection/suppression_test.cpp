@@ -254,9 +254,10 @@ std::vector<int> AllPairsKept(const std::vector<Polygon>& boxes, bool use_iou, f
   return kept;
 }
 
-// Random pages of tilted quads and rectangles with equal scores, a few huge,
-// degenerate, far-away, hexagonal and non-finite boxes among them.
-std::vector<Polygon> RandomPage(std::mt19937& rng, int n) {
+// Random pages of tilted quads and rectangles with equal scores, a few huge
+// and degenerate boxes among them, and either far-away and non-finite boxes
+// or five-point polygons.
+std::vector<Polygon> RandomPage(std::mt19937& rng, int n, bool extreme) {
   std::uniform_real_distribution<float> pos(0.0f, 400.0f), size(2.0f, 60.0f), tilt(-0.3f, 0.3f);
   std::uniform_int_distribution<int> kind(0, 39), score(0, 4), label(0, 1);
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -269,7 +270,11 @@ std::vector<Polygon> RandomPage(std::mt19937& rng, int n) {
           {x + w * c, y + w * s},
           {x + w * c - h * s, y + w * s + h * c},
           {x - h * s, y + h * c}};
-    switch (kind(rng)) {
+    int k = kind(rng);
+    // The raster overlap of polygons of five or more points takes only
+    // modest finite coordinates: those pages get no extreme boxes.
+    if (extreme ? k == 5 : k >= 2 && k <= 4) k = 6;
+    switch (k) {
       case 0:
         q = Rect(-50, -50, 500, 500);
         break;
@@ -304,7 +309,7 @@ std::vector<Polygon> RandomPage(std::mt19937& rng, int n) {
 TEST(SuppressionTest, KeptBoxesMatchTheAllPairsWalkOnRandomPages) {
   std::mt19937 rng(11);
   for (int page = 0; page < 12; ++page) {
-    std::vector<Polygon> boxes = RandomPage(rng, page < 4 ? 20 : 200);
+    std::vector<Polygon> boxes = RandomPage(rng, page < 4 ? 20 : 200, page % 2 == 0);
     // Priority order with ties kept as they come, as a sort leaves them.
     std::stable_sort(boxes.begin(), boxes.end(),
                      [](const Polygon& a, const Polygon& b) { return a.score > b.score; });
