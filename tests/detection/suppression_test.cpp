@@ -320,8 +320,16 @@ TEST(SuppressionTest, KeptBoxesMatchTheAllPairsWalkOnRandomPages) {
         for (const Polygon& p : Polygon::poly_suppress(boxes, use_iou, threshold, mode)) {
           kept.push_back(p.flag);
         }
-        EXPECT_EQ(kept, AllPairsKept(boxes, use_iou, threshold, mode))
-            << "page " << page << " " << mode << " " << use_iou << " " << threshold;
+        const std::vector<int> expected = AllPairsKept(boxes, use_iou, threshold, mode);
+        EXPECT_EQ(kept, expected) << "page " << page << " " << mode << " " << use_iou << " "
+                                  << threshold;
+        // The form that moves the kept boxes out of a spent list.
+        std::vector<int> moved;
+        for (const Polygon& p :
+             Polygon::poly_suppress(std::vector<Polygon>(boxes), use_iou, threshold, mode)) {
+          moved.push_back(p.flag);
+        }
+        EXPECT_EQ(moved, expected);
       }
     }
   }

@@ -302,8 +302,12 @@ float overlap(const Polygon& kept, const Polygon& candidate, bool use_iou) {
 
 }  // namespace
 
-std::vector<Polygon> Polygon::poly_suppress(const std::vector<Polygon>& polygons, bool use_iou,
-                                            float threshold, const std::string& class_mode) {
+namespace {
+
+// The greedy loop; keep(i) appends polygon i to the result.
+template <typename Keep>
+void suppress_in_order(const std::vector<Polygon>& polygons, bool use_iou, float threshold,
+                       const std::string& class_mode, Keep keep) {
   const size_t n = polygons.size();
   const bool class_specific = class_mode == "class_specific";
   std::vector<char> removed(n, 0);
@@ -313,11 +317,9 @@ std::vector<Polygon> Polygon::poly_suppress(const std::vector<Polygon>& polygons
   // of them, and which later boxes a kept box removes does not depend on the
   // order in which it meets them.
   ExtentGrid grid(extents);
-  std::vector<Polygon> kept;
   for (size_t i = 0; i < n; ++i) {
     if (removed[i]) continue;
     const Polygon& k = polygons[i];
-    kept.push_back(k);
     grid.ForEachLaterNear(i, [&](size_t j) {
       if (removed[j]) return;
       const Polygon& c = polygons[j];
@@ -326,7 +328,26 @@ std::vector<Polygon> Polygon::poly_suppress(const std::vector<Polygon>& polygons
       // NaN compares false and removes nothing.
       if (overlap(k, c, use_iou) > threshold) removed[j] = 1;
     });
+    // After its own pass: a moved-out box is not read again.
+    keep(i);
   }
+}
+
+}  // namespace
+
+std::vector<Polygon> Polygon::poly_suppress(const std::vector<Polygon>& polygons, bool use_iou,
+                                            float threshold, const std::string& class_mode) {
+  std::vector<Polygon> kept;
+  suppress_in_order(polygons, use_iou, threshold, class_mode,
+                    [&](size_t i) { kept.push_back(polygons[i]); });
+  return kept;
+}
+
+std::vector<Polygon> Polygon::poly_suppress(std::vector<Polygon>&& polygons, bool use_iou,
+                                            float threshold, const std::string& class_mode) {
+  std::vector<Polygon> kept;
+  suppress_in_order(polygons, use_iou, threshold, class_mode,
+                    [&](size_t i) { kept.push_back(std::move(polygons[i])); });
   return kept;
 }
 
