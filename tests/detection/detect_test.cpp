@@ -157,6 +157,8 @@ TEST(DetectTest, HeatMapItemsDoNotDependOnEarlierPages) {
     Detect(loaded.model(), RuntimeConfig(), page, again, times);
     EXPECT_TRUE(SameItems(again, fresh));
   }
+  // Pre-processing reads an unchanged page in place and leaves it as it was.
+  EXPECT_EQ(cv::norm(page, Page(cv::Size(640, 480), marks), cv::NORM_INF), 0.0);
 }
 
 TEST(DetectTest, SegmentationOnStripsStitchesTallPages) {

@@ -95,7 +95,8 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, cv::Mat& dst) {
   const float s = resize_factor(p, src.rows, src.cols);
 
   if (s == 1.0f || src.empty()) {
-    dst = src.clone();
+    // The tensor forms only read an unturned page: it need not be copied.
+    dst = reading_only_ && !p.rotate ? src : src.clone();
   } else {
     resize_by(src, s, dst);
   }
@@ -115,9 +116,20 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, cv::Mat& dst) {
   p.scale_used = s;
 }
 
+void BasePreprocessor::PrepareToRead(const cv::Mat& src, cv::Mat& image) {
+  reading_only_ = true;
+  try {
+    Preprocess(src, image);
+  } catch (...) {
+    reading_only_ = false;
+    throw;
+  }
+  reading_only_ = false;
+}
+
 void BasePreprocessor::Preprocess(const cv::Mat& src, backend::Tensor& out) {
   cv::Mat image;
-  Preprocess(src, image);
+  PrepareToRead(src, image);
   const BaseParam& p = *param;
   if (!contains(p.method_name, "ctpn")) {
     // The last page's elements are written over when nobody holds them.
@@ -140,7 +152,7 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, backend::Tensor& out) {
 
 void BasePreprocessor::Preprocess(const cv::Mat& src, std::vector<backend::Tensor>& out) {
   cv::Mat image;
-  Preprocess(src, image);
+  PrepareToRead(src, image);
   const BaseParam& p = *param;
   // The strip layout needs a positive stride and an advance of at least one
   // row; the stitching of the heat maps relies on both.
