@@ -26,7 +26,8 @@ int Engine::RunClassification(const cv::Mat& image, ClassifierOutput& record) {
   using namespace classification_settings;
   const int side = target_side(configBlocks, "cls_target_size", kMinTargetSide, kMaxTargetSide,
                                kDefaultTargetSide);
-  const std::vector<backend::Tensor> inputs{square_network_input(image, side, record)};
+  square_network_input(image, side, record, classificationInput);
+  const std::vector<backend::Tensor> inputs{classificationInput};
 
   std::vector<backend::Tensor> outputs;
   std::vector<std::vector<int>> shapes;

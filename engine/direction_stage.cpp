@@ -15,7 +15,8 @@ int Engine::RunDirection(const cv::Mat& image, ClassifierOutput& record) {
   if (directionNet == nullptr) return kNoDirectionNetwork;
   const int side = target_side(configBlocks, "dir_target_size", kMinTargetSide, kMaxTargetSide,
                                kDefaultTargetSide);
-  const std::vector<backend::Tensor> inputs{square_network_input(image, side, record)};
+  square_network_input(image, side, record, directionInput);
+  const std::vector<backend::Tensor> inputs{directionInput};
 
   std::vector<backend::Tensor> outputs;
   std::vector<std::vector<int>> shapes;

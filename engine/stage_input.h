@@ -48,10 +48,11 @@ inline int target_side(const std::map<std::string, std::string>& blocks, const s
 }
 
 // The page scaled so its longer side is T, centred on a grey T x T square,
-// as a [1, 3, T, T] float tensor in B, G, R order with (v - 128) / 128.
-// Records the page's sides in the result.
-inline backend::Tensor square_network_input(const cv::Mat& image, int side,
-                                            ClassifierOutput& record) {
+// as a [1, 3, T, T] float tensor in B, G, R order with (v - 128) / 128, in
+// input (whose elements are reused when it holds the last page's and no one
+// shares them). Records the page's sides in the result.
+inline void square_network_input(const cv::Mat& image, int side, ClassifierOutput& record,
+                                 backend::Tensor& input) {
   record.imgHeight = image.rows;
   record.imgWidth = image.cols;
   const float scale =
@@ -71,12 +72,8 @@ inline backend::Tensor square_network_input(const cv::Mat& image, int side,
   cv::copyMakeBorder(resized, square, top, side - resized.rows - top, left,
                      side - resized.cols - left, cv::BORDER_CONSTANT,
                      cv::Scalar(kGrey, kGrey, kGrey));
-  backend::Tensor input({square}, "cpu");
-  input.Permute({0, 3, 1, 2});
-  input.to_float();
-  input -= network_input_settings::kPixelCentre;
-  input /= network_input_settings::kPixelScale;
-  return input;
+  input.AssignNormalisedPlanar(square, network_input_settings::kPixelCentre,
+                               network_input_settings::kPixelScale);
 }
 
 // (index, score) for every score, best first. Equal scores keep no defined

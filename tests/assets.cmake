@@ -96,11 +96,9 @@ add_custom_command(
   COMMENT "Writing the detection model test networks")
 add_custom_target(detection_model_networks ${test_assets_all}
   DEPENDS ${DETECTION_MODEL_NETWORKS}/colour_marker.onnx ${DETECTION_MODEL_NETWORKS}/regression_stub.onnx)
-foreach(exe test_detection bench_detect)
-  if(TARGET ${exe})
-    add_dependencies(${exe} detection_model_networks)
-  endif()
-endforeach()
+if(TARGET test_detection)
+  add_dependencies(test_detection detection_model_networks)
+endif()
 if(TARGET test_detection)
   target_compile_definitions(test_detection PRIVATE
     DETECTION_MODEL_NETWORKS="${DETECTION_MODEL_NETWORKS}"
@@ -156,3 +154,16 @@ foreach(exe java_classes bench_page)
     add_dependencies(${exe} engine_package)
   endif()
 endforeach()
+
+# ---- detection benchmarks: networks of their own (gen_bench_networks.py) ----
+if(TARGET bench_detect)
+  set(BENCH_NETWORKS ${PROJECT_BINARY_DIR}/bench_networks)
+  add_custom_command(
+    OUTPUT ${BENCH_NETWORKS}/dark_boxes.onnx ${BENCH_NETWORKS}/dark_boxes_2d.onnx
+    COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_bench_networks.py ${BENCH_NETWORKS}
+    DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_bench_networks.py ${onnx_models}
+    COMMENT "Writing the detection benchmark networks")
+  add_custom_target(bench_networks ALL
+    DEPENDS ${BENCH_NETWORKS}/dark_boxes.onnx ${BENCH_NETWORKS}/dark_boxes_2d.onnx)
+  add_dependencies(bench_detect bench_networks detection_model_networks)
+endif()
