@@ -61,8 +61,8 @@ constexpr int kDefaultTargetSide = 640;
 // ---- detection stage ----
 namespace detection_settings {
 
-// Pages smaller than this on both sides are padded to it with white, so the
-// detector never sees less than its smallest useful input.
+// Pages smaller than this on both sides are padded to it with white, at the
+// bottom and right only so box coordinates stay those of the page.
 constexpr int kMinDetectionSide = 640;
 // Tile side and overlap handed to the detector (tiling itself stays off).
 constexpr int kSplitSize = 384;
@@ -77,7 +77,7 @@ constexpr int kNoFixedInputSize = -1;
 constexpr float kModelsOwnMaxScale = 1.0f;
 // Table, handwriting and formula boxes count only above this score.
 constexpr float kBoxScore = 0.35f;
-// Title boxes count only above this score: a wrong title costs more.
+// Title boxes count only above this score, stricter than the other classes.
 constexpr float kTitleScore = 0.5f;
 // Handwriting boxes smaller than this (square pixels) are not counted.
 constexpr float kMinHandwrittenArea = 400.0f;
@@ -86,7 +86,8 @@ constexpr float kMinFormulaArea = 1600.0f;
 // Handwriting over more than this share of the page does not mark the page
 // as handwritten: the boxes then cover the page rather than notes on it.
 constexpr float kMaxHandwrittenRatio = 0.5f;
-// One formula covering at least this share of the page makes a formula page.
+// One formula covering at least this share of the page makes the page a
+// formula page (a specific document).
 constexpr double kPageFormulaRatio = 0.8;
 // So many formulas or more make a formula page.
 constexpr int kManyFormulas = 5;
