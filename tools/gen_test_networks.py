@@ -58,7 +58,10 @@ refused_*.onnx: well-formed files that no interpreter may be built from,
   refused_constant.onnx (a constant with fewer elements than its
   dimensions), refused_reference.onnx (a convolution whose weights nothing
   makes),
-  refused_unused_input.onnx (an input that no node reads).
+  refused_unused_input.onnx (an input that no node reads),
+  refused_empty_weights.onnx (a Gemm whose weights have zero-sized
+  dimensions and no data), refused_empty_constant.onnx (the same through
+  a Constant node).
 """
 import os
 import sys
@@ -208,7 +211,21 @@ def refused():
     short = const("k", [2.0, 3.0])
     del short.dims[:]
     short.dims.extend([1, 59])
+    empty = helper.make_tensor("w", TensorProto.FLOAT, [1, 3, 0, 0, 8064, 0], [])
+
+    def flat(name):
+        return helper.make_tensor_value_info(name, TensorProto.FLOAT, [1, 8])
+
+    def flat_model(nodes, inits):
+        graph = helper.make_graph(nodes, "refused", [flat("x")], [flat("y")], inits)
+        return finish_model(graph, check=False)
+
     return {
+        "refused_empty_weights.onnx": flat_model(
+            [helper.make_node("Gemm", ["x", "w"], ["y"], transB=1)], [empty]),
+        "refused_empty_constant.onnx": flat_model(
+            [helper.make_node("Constant", [], ["w"], value=empty),
+             helper.make_node("Gemm", ["x", "w"], ["y"], transB=1)], []),
         "refused_constant.onnx": model([helper.make_node("Mul", ["x", "k"], ["y"])], [plane("x")],
                                        [short]),
         "refused_reference.onnx": model(
