@@ -34,11 +34,19 @@ using Sizes = std::map<std::string, unsigned int>;
 
 // A network from one member's bytes, with the engine's settings: normal
 // modes, low precision where the device has half-precision arithmetic.
+// Null when the runtime refuses the bytes (reported on the log there) or
+// the network does not take exactly one input, as the page stages hand it.
 backend::BaseNetwork* build_network(const std::vector<unsigned char>& model, int threads) {
   backend::BaseNetworkBuilder builder;
   builder.option_.num_threads = threads;
   if (backend::BaseSysInfo().is_support_armfp16()) builder.option_.precision_mode = "low";
-  return builder.BuildNetwork(nullptr, 0, model.data(), static_cast<int>(model.size()), 0);
+  backend::BaseNetwork* net =
+      builder.BuildNetwork(nullptr, 0, model.data(), static_cast<int>(model.size()), 0);
+  if (net != nullptr && backend::declared_input_shapes(*net).size() > 1) {
+    delete net;
+    return nullptr;
+  }
+  return net;
 }
 
 }  // namespace
@@ -78,12 +86,21 @@ int Engine::InitModels(const std::string& path) {
   det_buffers[kConfigMember] = det_config.data();
   det_sizes[kConfigMember] = static_cast<unsigned int>(det_config.size());
 
+  // Members the detection model cannot be built from, or a network it
+  // cannot use, are refused here: building would end the process.
+  if (!Thalvox::CheckModelMembers(det_buffers, det_sizes)) return kUnusablePackageContent;
   setenv("QTOCR_POWER_LOW", "1", 1);
   detectionModel = new Thalvox::Model(det_buffers, det_sizes, 0);
+  if (detectionModel->detector == nullptr) {
+    delete detectionModel;
+    detectionModel = nullptr;
+    return kUnusablePackageContent;
+  }
 
   const auto classification = files.find(kClassificationMember);
   if (classification == files.end()) return kNoClassificationNet;
   classificationNet = build_network(classification->second, 2);
+  if (classificationNet == nullptr) return kUnusablePackageContent;
 
   const auto main_labels = files.find(kMainLabelsMember);
   if (main_labels == files.end()) return kNoClassList;
@@ -98,6 +115,7 @@ int Engine::InitModels(const std::string& path) {
   const auto direction = files.find(kDirectionMember);
   if (direction == files.end()) return kNoDirectionNet;
   directionNet = build_network(direction->second, 1);
+  if (directionNet == nullptr) return kUnusablePackageContent;
   return kSuccess;
 }
 

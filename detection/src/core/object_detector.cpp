@@ -64,7 +64,7 @@ void ObjectDetector::InitCodec(const std::vector<std::string>& list) {
   if (&list != &codec_) codec_ = list;
 }
 
-void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygons) {
+bool ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygons) {
   preprocessor_->LoadConfig(param_);
   seg_detector_->LoadConfig(param_);
   rpn_detector_->LoadConfig(param_);
@@ -92,8 +92,8 @@ void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
       std::vector<backend::Tensor> strips;
       preprocessor_->Preprocess(image, strips);
       THALVOX_CHECK(!strips.empty());
-      seg_detector_->Predict(strips, cv::Size(), heat_maps);
-      THALVOX_CHECK(!heat_maps.empty());
+      if (!seg_detector_->Predict(strips, cv::Size(), heat_maps)) return false;
+      THALVOX_REQUIRE(!heat_maps.empty());
       const std::vector<int> shape = strips[0].GetTensorShape();
       THALVOX_CHECK(shape.size() == 4);
       input_side = shape[3];
@@ -101,14 +101,14 @@ void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
     } else {
       backend::Tensor tensor(backend::kFloat32, {1}, "cpu");
       preprocessor_->Preprocess(image, tensor);
-      seg_detector_->Predict(tensor, cv::Size(), heat_maps);
-      THALVOX_CHECK(!heat_maps.empty());
+      if (!seg_detector_->Predict(tensor, cv::Size(), heat_maps)) return false;
+      THALVOX_REQUIRE(!heat_maps.empty());
       const std::vector<int> shape = tensor.GetTensorShape();
       THALVOX_CHECK(shape.size() == 4);
       input_side = shape[2];
       map_side = heat_maps[0].h;
     }
-    THALVOX_CHECK(map_side > 0);
+    THALVOX_REQUIRE(map_side > 0);
     // Input pixels per heat-map pixel, read by post-processing in this call.
     float ratio = static_cast<float>(input_side / map_side);
     param_->extras[kNetworkStrideKey] = &ratio;
@@ -120,6 +120,7 @@ void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
     std::fflush(stdout);
   }
   Transcribe(polygons);
+  return true;
 }
 
 void ObjectDetector::Predict(const std::vector<cv::Mat>& /*images*/,
