@@ -34,15 +34,24 @@ using Sizes = std::map<std::string, unsigned int>;
 
 // A network from one member's bytes, with the engine's settings: normal
 // modes, low precision where the device has half-precision arithmetic.
+// The orientation and the classification network each take one image and
+// give two score outputs.
+constexpr size_t kStageInputs = 1;
+constexpr size_t kStageOutputs = 2;
+
 // Null when the runtime refuses the bytes (reported on the log there) or
-// the network does not take exactly one input, as the page stages hand it.
+// the network's declared inputs or outputs are not those the page stages
+// use. Networks that declare nothing (not run by the runtime) are kept.
 backend::BaseNetwork* build_network(const std::vector<unsigned char>& model, int threads) {
   backend::BaseNetworkBuilder builder;
   builder.option_.num_threads = threads;
   if (backend::BaseSysInfo().is_support_armfp16()) builder.option_.precision_mode = "low";
   backend::BaseNetwork* net =
       builder.BuildNetwork(nullptr, 0, model.data(), static_cast<int>(model.size()), 0);
-  if (net != nullptr && backend::declared_input_shapes(*net).size() > 1) {
+  if (net == nullptr) return nullptr;
+  const size_t inputs = backend::declared_input_shapes(*net).size();
+  const size_t outputs = backend::declared_output_shapes(*net).size();
+  if ((inputs != 0 && inputs != kStageInputs) || (outputs != 0 && outputs != kStageOutputs)) {
     delete net;
     return nullptr;
   }

@@ -138,7 +138,11 @@ bool read_shape(const unsigned char* p, size_t n, std::vector<int64_t>* dims) {
     Reader d(f.data, f.size);
     Field g;
     while (d.next(&g)) {
-      if (g.number == kDimValue && g.wire == kVarint) dim = static_cast<int64_t>(g.value);
+      if (g.number == kDimValue && g.wire == kVarint) {
+        dim = static_cast<int64_t>(g.value);
+        // A declared dimension is never negative; such a model is malformed.
+        if (dim < 0) return false;
+      }
     }
     if (d.bad()) return false;
     dims->push_back(dim);
