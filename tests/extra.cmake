@@ -34,6 +34,7 @@ endif()
 set(DETECTION_MODEL_NETWORKS ${PROJECT_BINARY_DIR}/detection_model_networks)
 add_custom_command(
   OUTPUT ${DETECTION_MODEL_NETWORKS}/colour_marker.onnx ${DETECTION_MODEL_NETWORKS}/regression_stub.onnx
+         ${DETECTION_MODEL_NETWORKS}/dark_marker.onnx
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gen_detection_model_networks.py
           ${DETECTION_MODEL_NETWORKS}
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_detection_model_networks.py
