@@ -222,6 +222,38 @@ TEST(DetectorsTest, StripsAreStitchedIntoOneMap) {
   EXPECT_FLOAT_EQ(maps[0].data.back(), 98.0f);
 }
 
+// Outputs no segmentation method can read are handed back as an error with
+// nothing appended; the process goes on.
+TEST(DetectorsTest, UnreadableHeatMapsAreAnError) {
+  const std::vector<std::vector<Tensor>> cases = {
+      {Floats({1, 3}, {1, 2, 3})},                                      // not 4-D
+      {Floats({0, 1, 1, 1}, {})},                                       // no image
+      {},                                                               // no output at all
+      {Floats({1, 1, 2, 2}, {0, 0, 0, 0}), Floats({4}, {0, 0, 0, 0})},  // a later output
+  };
+  for (const char* method : {"tcbp", "tbe"}) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      // The single-map methods read only the first output; the multi-map
+      // ones read none when there is none (the object detector refuses an
+      // empty map list).
+      const bool single = std::string(method) == "tcbp";
+      const bool readable = (i == 3 && single) || (i == 2 && !single);
+      Thalvox::SEGDetector det;
+      det.Init(Fixed(cases[i]));
+      det.LoadConfig(std::make_shared<Thalvox::SEGParam>(method, "mnn"));
+      Tensor in = kInput;
+      std::vector<Thalvox::Tensor> maps;
+      EXPECT_EQ(det.Predict(in, cv::Size(), maps), readable) << method << " " << i;
+      if (!readable) {
+        std::vector<Tensor> strips = {kInput, kInput};
+        std::vector<Thalvox::Tensor> stitched;
+        EXPECT_FALSE(det.Predict(strips, cv::Size(), stitched)) << method << " " << i;
+        EXPECT_TRUE(stitched.empty());
+      }
+    }
+  }
+}
+
 TEST(DetectorsTest, DetectorDeletesItsNetwork) {
   int deleted = 0;
   {
