@@ -254,6 +254,29 @@ TEST(DetectorsTest, UnreadableHeatMapsAreAnError) {
   }
 }
 
+// The regression decoding for package networks: outputs it cannot read are
+// an error with the list cleared, where the plain form aborts.
+TEST(DetectorsTest, UnreadableRegressionOutputsAreAnError) {
+  const std::vector<std::vector<Tensor>> cases = {
+      {Floats({1, 2, 3}, std::vector<float>(6, 0.9f))},     // not 4-D
+      {Floats({1, 2, 3, 0}, {})},                           // no values per cell
+      {Floats({1, 1, 1, 8}, std::vector<float>(8, 0.9f))},  // an odd coordinate count
+      {Floats({1, 1, 2, 9}, std::vector<float>(18, 0.9f)), Floats({1, 1, 1, 4}, {1, 2, 3, 4})},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    RPN rpn(Fixed(cases[i]));
+    Tensor in = kInput;
+    std::vector<Polygon> out{Polygon(std::vector<float>{}, 0, 0)};
+    EXPECT_FALSE(rpn.detector.TryPredict(in, {640, 480}, out)) << i;
+    EXPECT_TRUE(out.empty()) << i;
+  }
+  RPN good(Fixed({Floats({1, 2, 3, 9}, Cells({1.2f, 0.7f, 0.69f, 0.9f, 0.1f, 0.8f}))}));
+  Tensor in = kInput;
+  std::vector<Polygon> out;
+  EXPECT_TRUE(good.detector.TryPredict(in, {640, 480}, out));
+  EXPECT_EQ(out.size(), 4u);
+}
+
 TEST(DetectorsTest, DetectorDeletesItsNetwork) {
   int deleted = 0;
   {

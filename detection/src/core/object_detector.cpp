@@ -48,6 +48,26 @@ class NetworkLoan {
   RPNDetector& borrower_;
 };
 
+// The mask recipes read maps in groups: soft and hard halves for tbe, groups
+// of three for craft, each group of one size. Maps from a package's network
+// that do not group so are reported and refused.
+bool heat_maps_fit(const std::string& method, const std::vector<Tensor>& maps) {
+  const auto same_size = [&maps](size_t a, size_t b) {
+    return maps[a].h == maps[b].h && maps[a].w == maps[b].w;
+  };
+  if (method == "tbe") {
+    THALVOX_REQUIRE(maps.size() % 2 == 0);
+    const size_t half = maps.size() / 2;
+    for (size_t i = 0; i < half; ++i) THALVOX_REQUIRE(same_size(i, i + half));
+  } else if (method == "craft") {
+    THALVOX_REQUIRE(maps.size() % 3 == 0);
+    for (size_t g = 0; g < maps.size(); g += 3) {
+      THALVOX_REQUIRE(same_size(g, g + 1) && same_size(g, g + 2));
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 ObjectDetector::ObjectDetector(backend::BaseNetwork* network)
@@ -80,7 +100,7 @@ bool ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
     std::vector<Polygon> raw;
     {
       const NetworkLoan loan(*seg_detector_, *rpn_detector_);
-      rpn_detector_->Predict(tensor, size, raw);
+      if (!rpn_detector_->TryPredict(tensor, size, raw)) return false;
     }
     postprocessor_->Postprocess(raw, polygons);
   } else if (param_ && (contains(method, "tcbp") || contains(method, "craft") ||
@@ -109,6 +129,7 @@ bool ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
       map_side = heat_maps[0].h;
     }
     THALVOX_REQUIRE(map_side > 0);
+    if (!heat_maps_fit(param_->method_name, heat_maps)) return false;
     // Input pixels per heat-map pixel, read by post-processing in this call.
     float ratio = static_cast<float>(input_side / map_side);
     param_->extras[kNetworkStrideKey] = &ratio;

@@ -99,6 +99,12 @@ bool NetworkFitsMethod(const backend::BaseNetwork& network, const std::string& m
                    shape.size());
       return false;
     }
+    // Regression cells are (x, y) pairs and a score; free dimensions read 1.
+    if (contains(method, "east") && shape[3] % 2 == 0) {
+      error_report(kSource, __LINE__, "Detection output %zu has %d values per cell, not odd.", i,
+                   shape[3]);
+      return false;
+    }
   }
   return true;
 }

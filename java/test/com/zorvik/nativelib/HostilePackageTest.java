@@ -184,6 +184,20 @@ public class HostilePackageTest {
           text(GOOD_CONFIG.replace("  DEVICE: cpu\n", "")),
           unusable,
           stopped),
+      // Only a run shows that the detection outputs do not fit the method:
+      // three heat maps are no soft and hard halves, a map row is no cell.
+      new Case(
+          "maps-for-tbe",
+          "config.yaml",
+          text(GOOD_CONFIG.replace("DET_METHOD: tcbp", "DET_METHOD: tbe")),
+          BrevantV2.OK,
+          BrevantV2.UNUSABLE_NETWORK_OUTPUT),
+      new Case(
+          "maps-for-regression",
+          "config.yaml",
+          text(GOOD_CONFIG.replace("DET_METHOD: tcbp", "DET_METHOD: rpn_east")),
+          BrevantV2.OK,
+          BrevantV2.UNUSABLE_NETWORK_OUTPUT),
       // Only a run shows that the detection map is not 4-D.
       new Case(
           "flat-undeclared",
