@@ -1,10 +1,12 @@
 // Loading the model package into the engine.
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "backend/base_network.h"
+#include "backend/fatal.h"
 #include "backend/sysinfo.h"
 #include "engine/config_reader.h"
 #include "engine/engine.h"
@@ -32,16 +34,17 @@ constexpr const char* kDetectionBlock = "detection";
 using Buffers = std::map<std::string, const void*>;
 using Sizes = std::map<std::string, unsigned int>;
 
-// A network from one member's bytes, with the engine's settings: normal
-// modes, low precision where the device has half-precision arithmetic.
 // The orientation and the classification network each take one image and
 // give two score outputs.
 constexpr size_t kStageInputs = 1;
 constexpr size_t kStageOutputs = 2;
 
+// A network from one member's bytes, with the engine's settings: normal
+// modes, low precision where the device has half-precision arithmetic.
 // Null when the runtime refuses the bytes (reported on the log there) or
 // the network's declared inputs or outputs are not those the page stages
-// use. Networks that declare nothing (not run by the runtime) are kept.
+// use (reported here). Networks that declare nothing (not run by the
+// runtime) are kept.
 backend::BaseNetwork* build_network(const std::vector<unsigned char>& model, int threads) {
   backend::BaseNetworkBuilder builder;
   builder.option_.num_threads = threads;
@@ -52,6 +55,11 @@ backend::BaseNetwork* build_network(const std::vector<unsigned char>& model, int
   const size_t inputs = backend::declared_input_shapes(*net).size();
   const size_t outputs = backend::declared_output_shapes(*net).size();
   if ((inputs != 0 && inputs != kStageInputs) || (outputs != 0 && outputs != kStageOutputs)) {
+    char msg[128];
+    std::snprintf(msg, sizeof(msg),
+                  "The network has %zu inputs and %zu outputs; its stage needs %zu and %zu.\n",
+                  inputs, outputs, kStageInputs, kStageOutputs);
+    BACKEND_ERROR(msg);
     delete net;
     return nullptr;
   }
