@@ -61,7 +61,8 @@ refused_*.onnx: well-formed files that no interpreter may be built from,
   refused_unused_input.onnx (an input that no node reads),
   refused_empty_weights.onnx (a Gemm whose weights have zero-sized
   dimensions and no data), refused_empty_constant.onnx (the same through
-  a Constant node).
+  a Constant node), refused_huge_output.onnx (an output declared with
+  17 x 2^26 elements).
 """
 import os
 import sys
@@ -220,7 +221,11 @@ def refused():
         graph = helper.make_graph(nodes, "refused", [flat("x")], [flat("y")], inits)
         return finish_model(graph, check=False)
 
+    huge = helper.make_tensor_value_info("y", TensorProto.FLOAT, [17, 1 << 26])
     return {
+        "refused_huge_output.onnx": finish_model(helper.make_graph(
+            [helper.make_node("Relu", ["x"], ["y"])], "refused", [flat("x")], [huge]),
+            check=False),
         "refused_empty_weights.onnx": flat_model(
             [helper.make_node("Gemm", ["x", "w"], ["y"], transB=1)], [empty]),
         "refused_empty_constant.onnx": flat_model(
