@@ -62,7 +62,8 @@ refused_*.onnx: well-formed files that no interpreter may be built from,
   refused_empty_weights.onnx (a Gemm whose weights have zero-sized
   dimensions and no data), refused_empty_constant.onnx (the same through
   a Constant node), refused_huge_output.onnx (an output declared with
-  17 x 2^26 elements).
+  17 x 2^26 elements), refused_scalar_input.onnx (an input declared with
+  a shape of rank 0).
 """
 import os
 import sys
@@ -223,6 +224,11 @@ def refused():
 
     huge = helper.make_tensor_value_info("y", TensorProto.FLOAT, [17, 1 << 26])
     return {
+        "refused_scalar_input.onnx": finish_model(helper.make_graph(
+            [helper.make_node("Div", ["s", "x"], ["y"])], "refused",
+            [helper.make_tensor_value_info("s", TensorProto.FLOAT, []), plane("x")],
+            [plane("y")]),
+            check=False),
         "refused_huge_output.onnx": finish_model(helper.make_graph(
             [helper.make_node("Relu", ["x"], ["y"])], "refused", [flat("x")], [huge]),
             check=False),

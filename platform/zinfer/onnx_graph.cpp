@@ -169,6 +169,7 @@ bool read_value(const unsigned char* p, size_t n, OnnxValue* v) {
             v->elem_type = static_cast<int>(h.value);
           } else if (h.number == kTensorTypeShape && h.wire == kBytes) {
             v->dims.clear();
+            v->shaped = true;
             if (!read_shape(h.data, h.size, &v->dims)) return false;
           }
         }
@@ -449,7 +450,10 @@ bool read_graph(const unsigned char* p, size_t n, OnnxGraph* graph) {
   }
   if (r.bad()) return false;
   for (auto& v : inputs) {
-    if (initializers.count(v.name) == 0) graph->inputs.push_back(std::move(v));
+    if (initializers.count(v.name) != 0) continue;
+    // OpenCV's importer crashes on an input declared with a shape of rank 0.
+    if (v.shaped && v.dims.empty()) return false;
+    graph->inputs.push_back(std::move(v));
   }
   return true;
 }
