@@ -20,6 +20,10 @@ enum EngineStatus : int {
   kNoClassificationMember = 4,  // the package has no classification network member
   kNoDirectionMember = 10,      // the package has no orientation network member
   kNoClassList = 14,            // a class list member is missing
+  // A network or the detection configuration in the package cannot be used
+  // (the runtime refuses the network, its inputs or declared outputs do not
+  // fit its role, or the detection block lacks what detection needs).
+  kUnusablePackageContent = 15,
 
   // Page stages: what the engine lacks, or what a network gave.
   kNoDetectionModel = 5,         // the engine has no detection model
@@ -30,6 +34,7 @@ enum EngineStatus : int {
   kNoDirectionNetwork = 11,      // the engine has no orientation network
   kDirectionShapes = 12,         // orientation or language scores of the wrong shape
   kDirectionOutputs = 13,        // the orientation network did not give two outputs
+  kUnusableNetworkOutput = 16,   // a network gave outputs that its stage cannot use
 };
 
 }  // namespace ClassifierEngineV2

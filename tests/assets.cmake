@@ -90,6 +90,7 @@ endif()
 set(DETECTION_MODEL_NETWORKS ${PROJECT_BINARY_DIR}/detection_model_networks)
 add_custom_command(
   OUTPUT ${DETECTION_MODEL_NETWORKS}/colour_marker.onnx ${DETECTION_MODEL_NETWORKS}/regression_stub.onnx
+         ${DETECTION_MODEL_NETWORKS}/dark_marker.onnx
   COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_detection_model_networks.py
           ${DETECTION_MODEL_NETWORKS}
   DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_detection_model_networks.py ${onnx_models}
@@ -155,6 +156,19 @@ foreach(exe java_classes bench_page)
   endif()
 endforeach()
 
+# ---- hostile package members for the JVM load tests (gen_hostile_networks.py) ----
+set(HOSTILE_NETWORKS ${PROJECT_BINARY_DIR}/hostile_networks)
+add_custom_command(
+  OUTPUT ${HOSTILE_NETWORKS}/flat_undeclared.onnx
+  COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_hostile_networks.py
+          ${HOSTILE_NETWORKS}
+  DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_hostile_networks.py ${onnx_models}
+  COMMENT "Writing the hostile test networks")
+add_custom_target(hostile_networks ${test_assets_all} DEPENDS ${HOSTILE_NETWORKS}/flat_undeclared.onnx)
+if(TARGET java_classes)
+  add_dependencies(java_classes hostile_networks)
+endif()
+
 # ---- detection benchmarks: networks of their own (gen_bench_networks.py) ----
 if(TARGET bench_detect)
   set(BENCH_NETWORKS ${PROJECT_BINARY_DIR}/bench_networks)
@@ -166,4 +180,38 @@ if(TARGET bench_detect)
   add_custom_target(bench_networks ALL
     DEPENDS ${BENCH_NETWORKS}/dark_boxes.onnx ${BENCH_NETWORKS}/dark_boxes_2d.onnx)
   add_dependencies(bench_detect bench_networks detection_model_networks)
+endif()
+
+# ---- fuzz seed corpora, one folder per target under ${PROJECT_BINARY_DIR}/fuzz_seeds ----
+# (fuzz/make_seeds.py): the generated test networks, packages made of them,
+# configuration texts, titles and OCR texts from the rule keywords.
+if(BREVANT_FUZZ)
+  set(FUZZ_SEEDS ${PROJECT_BINARY_DIR}/fuzz_seeds)
+  set(FUZZ_SEED_NETWORKS ${PROJECT_BINARY_DIR}/fuzz_seed_networks)
+  set(make_seeds ${CMAKE_CURRENT_LIST_DIR}/fuzz/make_seeds.py)
+  file(GLOB_RECURSE fuzz_rule_sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/rules/*.h ${PROJECT_SOURCE_DIR}/rules/*.cpp)
+  set(seed_generators gen_detection_model_networks gen_mark_detector gen_backend_networks
+      gen_hostile_networks)
+  set(seed_folders detection engine backend hostile)
+  set(seed_commands)
+  set(seed_scripts)
+  foreach(generator folder IN ZIP_LISTS seed_generators seed_folders)
+    list(APPEND seed_commands COMMAND ${BREVANT_PYTHON}
+         ${BREVANT_NETWORK_GENERATORS}/${generator}.py ${FUZZ_SEED_NETWORKS}/${folder})
+    list(APPEND seed_scripts ${BREVANT_NETWORK_GENERATORS}/${generator}.py)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${FUZZ_SEEDS}/.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${FUZZ_SEEDS}
+    ${seed_commands}
+    COMMAND ${BREVANT_PYTHON} ${make_seeds} ${PROJECT_SOURCE_DIR} ${FUZZ_SEEDS}
+            ${BREVANT_TEST_NETWORKS_DIR} ${FUZZ_SEED_NETWORKS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${FUZZ_SEEDS}/.stamp
+    DEPENDS ${make_seeds} ${BREVANT_TEST_NETWORKS_STAMP} ${seed_scripts} ${onnx_models}
+            ${fuzz_rule_sources}
+    COMMENT "Writing the fuzz seed corpora"
+    VERBATIM)
+  add_custom_target(fuzz_seeds ALL DEPENDS ${FUZZ_SEEDS}/.stamp)
+  add_dependencies(fuzz_seeds test_networks)
 endif()
