@@ -1,6 +1,7 @@
 # The test assets: networks generated at build time by the scripts in
 # tests/networks/, the engine test package made of them and the texts in
-# tests/fixtures/, and which test, benchmark and JVM targets need what.
+# tests/fixtures/, the fuzz seed corpora, and which test, benchmark and JVM
+# targets need what.
 # Included by the top-level CMakeLists.txt after every target is defined.
 # Cross builds run the generators and the package tool on the build machine.
 
