@@ -1,0 +1,242 @@
+#include "rules/label_tree/label_tree.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "rules/label_tree/label_tree_rules.h"
+
+namespace ClassifierEngineV2 {
+namespace {
+
+using namespace label_tree;
+
+constexpr std::string_view kUnknown = "unknown";
+
+KeywordTest testOf(Match m) {
+  switch (m) {
+    case Match::Contains:
+      return KeywordTest::Contains;
+    case Match::EndsWith:
+      return KeywordTest::EndsWith;
+    case Match::StartsWith:
+      return KeywordTest::StartsWith;
+    case Match::Is:
+      break;
+  }
+  return KeywordTest::Equals;
+}
+
+using CompiledList = KeywordMatcher::CompiledList;
+
+bool keywordMatch(Match m, std::string_view s, const KeywordHits* hits, const CompiledList* list,
+                  KeywordView keys) {
+  return hits != nullptr ? hits->any(testOf(m), list, keys)
+                         : plainFirstHit(testOf(m), s, keys) >= 0;
+}
+
+// The compiled list of every atom of the chain, in chain order (category by
+// category: entry, veto, then the level-2 rules), looked up once.
+struct CompiledChain {
+  std::vector<const CompiledList*> atoms;
+  std::vector<std::size_t> categoryStart;  // per category, in chain order
+};
+
+void compileCondition(const Condition& c, const KeywordMatcher& m, CompiledChain& out) {
+  for (std::size_t i = 0; i < c.size; ++i) out.atoms.push_back(m.find(c.atoms[i].keywords()));
+}
+
+const CompiledChain& compiledChain() {
+  static std::once_flag once;
+  static const CompiledChain* compiled = nullptr;
+  std::call_once(once, [] {
+    auto* c = new CompiledChain;
+    const KeywordMatcher& m = label_tree_keyword_matcher();
+    const CategoryChain chain = label_tree_chain();
+    for (std::size_t g = 0; g < chain.size; ++g) {
+      const CategoryGroup group = chain.groups[g]();
+      for (std::size_t k = 0; k < group.size; ++k) {
+        const Category& cat = group.categories[k];
+        c->categoryStart.push_back(c->atoms.size());
+        compileCondition(cat.entry, m, *c);
+        compileCondition(cat.veto, m, *c);
+        for (std::size_t r = 0; r < cat.level2.size; ++r)
+          compileCondition(cat.level2.rules[r].test, m, *c);
+      }
+    }
+    compiled = c;
+  });
+  return *compiled;
+}
+
+bool atomHolds(const Atom& a, const ConditionInputs& in, const CompiledList* list) {
+  bool v = false;
+  switch (a.subject) {
+    case Subject::Never:
+      v = false;
+      break;
+    case Subject::Always:
+      v = true;
+      break;
+    case Subject::HasTable:
+      v = in.hasTable;
+      break;
+    case Subject::Title:
+      v = keywordMatch(a.match, in.t, in.tHits, list, a.keywords());
+      break;
+    case Subject::L1:
+      v = keywordMatch(a.match, in.l1, in.l1Hits, list, a.keywords());
+      break;
+    case Subject::L2:
+      v = keywordMatch(a.match, in.l2, in.l2Hits, list, a.keywords());
+      break;
+  }
+  return v != a.negated;
+}
+
+void apply(const Write& w, const ConditionInputs& in, std::string& field) {
+  switch (w.source) {
+    case Source::Nothing:
+      break;
+    case Source::Text:
+      field.assign(w.text);
+      break;
+    case Source::L1:
+      field.assign(in.l1);
+      break;
+    case Source::L2:
+      field.assign(in.l2);
+      break;
+  }
+}
+
+// Whether a test holds; lists[i] is the compiled list of atom i, or lists is
+// nullptr for plain search.
+bool holdsWith(const Condition& test, const ConditionInputs& in, const CompiledList* const* lists) {
+  std::size_t i = 0;
+  while (i < test.size) {
+    bool all = true;
+    std::size_t k = i;
+    for (; k < test.size && (k == i || !test.atoms[k].opensClause); ++k) {
+      if (all && !atomHolds(test.atoms[k], in, lists != nullptr ? lists[k] : nullptr)) all = false;
+    }
+    if (all) return true;
+    i = k;
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace label_tree {
+
+bool holds(const Condition& test, const ConditionInputs& in) {
+  ConditionInputs plain = in;
+  plain.tHits = plain.l1Hits = plain.l2Hits = nullptr;
+  return holdsWith(test, plain, nullptr);
+}
+
+}  // namespace label_tree
+
+std::string label_tree_title(std::string title) {
+  // In place: the kept bytes move forward over the dropped spaces.
+  std::size_t kept = 0;
+  for (char c : title) {
+    if (c != ' ') title[kept++] = ascii_lower(c);
+  }
+  title.resize(kept);
+  return title;
+}
+
+LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::string title,
+                                               ClassifierOutput& record) {
+  const std::string t = label_tree_title(std::move(title));
+  record.labelL1.assign(kUnknown);
+  record.labelL2.assign(kUnknown);
+  record.labelL3.assign(kUnknown);
+  const std::string& l1 = labels.at("label_l1");
+  const std::string& l2 = labels.at("label_l2");
+
+  LabelTreeTrace trace;
+  const KeywordMatcher& matcher = label_tree_keyword_matcher();
+  const KeywordHits tHits(matcher, t);
+  const KeywordHits l1Hits(matcher, l1);
+  const KeywordHits l2Hits(matcher, l2);
+  const KeywordHits unknownHits(matcher, kUnknown);
+  ConditionInputs in{t, l1, l2, record.hasTable, &tHits, &l1Hits, &l2Hits};
+  const CompiledChain& compiled = compiledChain();
+  const CategoryChain chain = label_tree_chain();
+  std::size_t flat = 0;
+  for (std::size_t g = 0; g < chain.size; ++g) {
+    const CategoryGroup group = chain.groups[g]();
+    for (std::size_t c = 0; c < group.size; ++c, ++flat) {
+      const Category& cat = group.categories[c];
+      const CompiledList* const* lists = compiled.atoms.data() + compiled.categoryStart[flat];
+      if (!holdsWith(cat.entry, in, lists)) continue;
+      lists += cat.entry.size;
+      if (holdsWith(cat.veto, in, lists)) {
+        if (cat.vetoEffect == Veto::ForgetL1) {
+          in.l1 = kUnknown;
+          in.l1Hits = &unknownHits;
+          trace.l1Forgotten = true;
+        }
+        continue;
+      }
+      apply(cat.labelL1, in, record.labelL1);
+      trace.category = cat.number;
+      lists += cat.veto.size;
+      for (std::size_t r = 0; r < cat.level2.size; ++r) {
+        const Rule& rule = cat.level2.rules[r];
+        const CompiledList* const* ruleLists = lists;
+        lists += rule.test.size;
+        if (!holdsWith(rule.test, in, ruleLists)) continue;
+        apply(rule.labelL2, in, record.labelL2);
+        apply(rule.labelL3, in, record.labelL3);
+        trace.rule = static_cast<int>(r) + 1;
+        break;
+      }
+      return trace;
+    }
+  }
+  return trace;
+}
+
+void get_label_for_label_tree(const LabelMap& labels, std::string title, ClassifierOutput& record) {
+  get_label_for_label_tree_traced(labels, std::move(title), record);
+}
+
+namespace label_tree {
+namespace {
+
+void addConditionLists(const Condition& c, std::vector<KeywordView>& lists) {
+  for (std::size_t i = 0; i < c.size; ++i) lists.push_back(c.atoms[i].keywords());
+}
+
+}  // namespace
+
+std::vector<KeywordView> label_tree_keyword_lists() {
+  std::vector<KeywordView> lists;
+  const CategoryChain chain = label_tree_chain();
+  for (std::size_t g = 0; g < chain.size; ++g) {
+    const CategoryGroup group = chain.groups[g]();
+    for (std::size_t c = 0; c < group.size; ++c) {
+      const Category& cat = group.categories[c];
+      addConditionLists(cat.entry, lists);
+      addConditionLists(cat.veto, lists);
+      for (std::size_t r = 0; r < cat.level2.size; ++r)
+        addConditionLists(cat.level2.rules[r].test, lists);
+    }
+  }
+  return lists;
+}
+
+const KeywordMatcher& label_tree_keyword_matcher() {
+  // Built once and kept for the life of the process.
+  static std::once_flag once;
+  static const KeywordMatcher* matcher = nullptr;
+  std::call_once(once, [] { matcher = new KeywordMatcher(label_tree_keyword_lists()); });
+  return *matcher;
+}
+
+}  // namespace label_tree
+}  // namespace ClassifierEngineV2

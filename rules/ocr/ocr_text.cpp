@@ -1,0 +1,104 @@
+#include "rules/ocr/ocr_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+#include "rules/ocr/ocr_lists.h"
+
+namespace ClassifierEngineV2 {
+
+namespace {
+
+// Every mark is at most three bytes; packed big-endian into an integer with
+// its length in the top byte, marks compare as integers.
+constexpr uint32_t pack(std::string_view c) {
+  uint32_t v = static_cast<uint32_t>(c.size()) << 24;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    v |= static_cast<uint32_t>(static_cast<unsigned char>(c[i])) << (8 * (2 - i));
+  }
+  return v;
+}
+
+constexpr std::size_t kMarkCount = std::size(kExtraPunctuations);
+
+constexpr std::array<uint32_t, kMarkCount> sortedMarks() {
+  std::array<uint32_t, kMarkCount> a{};
+  for (std::size_t i = 0; i < kMarkCount; ++i) {
+    uint32_t v = pack(kExtraPunctuations[i]);
+    std::size_t j = i;
+    for (; j > 0 && a[j - 1] > v; --j) a[j] = a[j - 1];
+    a[j] = v;
+  }
+  return a;
+}
+constexpr std::array<uint32_t, kMarkCount> kSortedMarks = sortedMarks();
+
+constexpr bool marksFitThreeBytes() {
+  for (std::string_view m : kExtraPunctuations) {
+    if (m.empty() || m.size() > 3) return false;
+  }
+  return true;
+}
+static_assert(marksFitThreeBytes(), "marks are packed into three bytes");
+
+// First bytes of the marks: every other character (all of CJK) passes at once.
+constexpr std::array<bool, 256> markLeadBytes() {
+  std::array<bool, 256> lead{};
+  for (std::string_view m : kExtraPunctuations) lead[static_cast<unsigned char>(m[0])] = true;
+  return lead;
+}
+constexpr std::array<bool, 256> kMarkLead = markLeadBytes();
+
+}  // namespace
+
+bool isExtraMark(std::string_view c) {
+  if (c.empty() || c.size() > 3 || !kMarkLead[static_cast<unsigned char>(c[0])]) return false;
+  return std::binary_search(kSortedMarks.begin(), kSortedMarks.end(), pack(c));
+}
+
+bool isChineseCharacter(std::string_view c) {
+  if (c.size() != 3) return false;
+  const auto b0 = static_cast<unsigned char>(c[0]);
+  const auto b1 = static_cast<unsigned char>(c[1]);
+  const auto b2 = static_cast<unsigned char>(c[2]);
+  return b0 >= 0xE4 && b0 <= 0xE9 && b1 >= 0x80 && b1 <= 0xBF && b2 >= 0x80 && b2 <= 0xBF;
+}
+
+bool isEnglishLetter(std::string_view c) {
+  if (c.size() != 1) return false;
+  const char b = c[0];
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+void concatTexts(const std::vector<OCRLine>& lines, std::string& text) {
+  text.clear();
+  for (const OCRLine& line : lines) text += line.text;
+}
+
+void preprocessText(const std::string& text, std::string& cleaned,
+                    std::vector<std::string>& characters) {
+  cleaned.clear();
+  walkCleanCharacters(text, [&](std::string_view c) {
+    cleaned.append(c);
+    characters.emplace_back(c);
+  });
+}
+
+bool isExtraPunctuations(const std::string& c) { return isExtraMark(c); }
+
+int countChineseCharacters(const std::vector<std::string>& characters) {
+  int n = 0;
+  for (const std::string& c : characters) n += isChineseCharacter(c) ? 1 : 0;
+  return n;
+}
+
+int countEnglishCharacters(const std::vector<std::string>& characters) {
+  int n = 0;
+  for (const std::string& c : characters) n += isEnglishLetter(c) ? 1 : 0;
+  return n;
+}
+
+}  // namespace ClassifierEngineV2
