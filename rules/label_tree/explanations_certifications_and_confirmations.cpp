@@ -8,30 +8,30 @@ namespace ClassifierEngineV2 {
 namespace label_tree {
 namespace {
 
-constexpr std::string_view kC10E1[] = {"说明",   "手册",   "章程",  "使用须知",
-                                       "用量表", "情况表", "工序卡"};
-constexpr std::string_view kC10E2[] = {"说明函", "说明汇总表", "澄清函", "核实情况的函",
-                                       "咨询的函"};
-constexpr std::string_view kC10R1[] = {"情况", "说明函"};
-constexpr std::string_view kC10R5[] = {"费用", "计费", "资金往来", "增值税"};
-constexpr std::string_view kC10R8[] = {"使用说明", "使用须知", "用途说明"};
-constexpr Rule kC10Rules[] = {
-    {tHas(kC10R1), to("情况说明")},     {tHas("澄清函"), to("澄清函")},
-    {tHas("放弃说明"), to("放弃说明")}, {tHas("公司章程"), to("公司章程")},
-    {tHas(kC10R5), to("费用说明")},     {tHas("奖励"), to("奖励说明")},
-    {tHas("标准"), to("标准说明")},     {tHas(kC10R8), to("使用说明")},
+constexpr std::string_view kExplanationEnds[] = {"说明",   "手册",   "章程",  "使用须知",
+                                                 "用量表", "情况表", "工序卡"};
+constexpr std::string_view kExplanationWords[] = {"说明函", "说明汇总表", "澄清函", "核实情况的函",
+                                                  "咨询的函"};
+constexpr std::string_view kSituationWords[] = {"情况", "说明函"};
+constexpr std::string_view kChargeWords[] = {"费用", "计费", "资金往来", "增值税"};
+constexpr std::string_view kUsageNoteNames[] = {"使用说明", "使用须知", "用途说明"};
+constexpr Rule kExplanationRules[] = {
+    {tHas(kSituationWords), to("情况说明")}, {tHas("澄清函"), to("澄清函")},
+    {tHas("放弃说明"), to("放弃说明")},      {tHas("公司章程"), to("公司章程")},
+    {tHas(kChargeWords), to("费用说明")},    {tHas("奖励"), to("奖励说明")},
+    {tHas("标准"), to("标准说明")},          {tHas(kUsageNoteNames), to("使用说明")},
     {tHas("降价说明"), to("降价说明")},
 };
 
-constexpr std::string_view kC11E1[] = {"证明书",     "证明",           "证明单",       "产品合格证",
-                                       "车辆合格证", "承诺达标合格证", "出厂合格证书", "收入证书",
-                                       "接种证",     "验收合格证书",   "原产地证书"};
-constexpr std::string_view kC11R4[] = {"产地证明", "原产地证书"};
-constexpr Rule kC11Rules[] = {
+constexpr std::string_view kCertificationEnds[] = {
+    "证明书",       "证明",     "证明单", "产品合格证",   "车辆合格证", "承诺达标合格证",
+    "出厂合格证书", "收入证书", "接种证", "验收合格证书", "原产地证书"};
+constexpr std::string_view kOriginCertificateNames[] = {"产地证明", "原产地证书"};
+constexpr Rule kCertificationRules[] = {
     {tHas("合格证"), to("合格证")},
     {tHas("参保"), to("参保证明")},
     {tHas("产品质量证明"), to("产品质量证明")},
-    {tHas(kC11R4), to("原产地证明")},
+    {tHas(kOriginCertificateNames), to("原产地证明")},
     {tIs("证明"), to("证明文书")},
     {tHas("完税证明"), to("完税证明")},
     {tHas("产业链配套证明"), to("产业链配套证明")},
@@ -61,31 +61,34 @@ constexpr Rule kC11Rules[] = {
     {tHas("解除") && tHas("劳动合同"), to("离职证明")},
 };
 
-constexpr std::string_view kC12E1[] = {"银行电子回执", "发货确认单"};
-constexpr std::string_view kC12R1[] = {"验收", "结算"};
-constexpr std::string_view kC12R2[] = {"回执", "回证"};
-constexpr std::string_view kC12R5[] = {"对账", "补贴", "工资", "财务", "费用", "薪金",
-                                       "款项", "尝款", "欠款", "付款", "贷款"};
-constexpr Rule kC12Rules[] = {
-    {tHas(kC12R1), to("验收确认")},         {tHas(kC12R2), to("回执")},
-    {tHas("知情同意书"), to("知情同意书")}, {tHas("信息"), to("信息确认")},
-    {tHas(kC12R5), to("财务确认")},
+constexpr std::string_view kConfirmationVetoWords[] = {"银行电子回执", "发货确认单"};
+constexpr std::string_view kAcceptanceWords[] = {"验收", "结算"};
+constexpr std::string_view kAcknowledgementWords[] = {"回执", "回证"};
+constexpr std::string_view kFinancialConfirmationWords[] = {
+    "对账", "补贴", "工资", "财务", "费用", "薪金", "款项", "尝款", "欠款", "付款", "贷款"};
+constexpr Rule kConfirmationRules[] = {
+    {tHas(kAcceptanceWords), to("验收确认")},
+    {tHas(kAcknowledgementWords), to("回执")},
+    {tHas("知情同意书"), to("知情同意书")},
+    {tHas("信息"), to("信息确认")},
+    {tHas(kFinancialConfirmationWords), to("财务确认")},
 };
 
 constexpr Category kCategories[] = {
     {10,
      to("说明类文档"),
-     l1Is("说明类文档(xx说明)") || tEnds(kC10E1) || tHas(kC10E2),
+     l1Is("说明类文档(xx说明)") || tEnds(kExplanationEnds) || tHas(kExplanationWords),
      {},
      Veto::Fail,
-     kC10Rules},
+     kExplanationRules},
     {11,
      to("证明类文档"),
-     l1Is("证明类文档(xx证明)") || tEnds(kC11E1) || tIs("合格证"),
+     l1Is("证明类文档(xx证明)") || tEnds(kCertificationEnds) || tIs("合格证"),
      {},
      Veto::Fail,
-     kC11Rules},
-    {12, to("确认类文档"), tEnds(kTreeConfirmationSuffixes), tHas(kC12E1), Veto::Fail, kC12Rules},
+     kCertificationRules},
+    {12, to("确认类文档"), tEnds(kTreeConfirmationSuffixes), tHas(kConfirmationVetoWords),
+     Veto::Fail, kConfirmationRules},
 };
 
 }  // namespace

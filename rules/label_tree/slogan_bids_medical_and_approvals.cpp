@@ -60,88 +60,95 @@ constexpr std::string_view kTreeFinanceApplicationKeywords[] = {
     "请款", "用款",   "增值税", "招待费", "代收代付", "费用", "用款", "纳税申报"};
 static_assert(std::size(kTreeFinanceApplicationKeywords) == 16);
 
-constexpr std::string_view kC2Entry[] = {"招标", "投标", "招投标", "参标"};
-constexpr std::string_view kC2R3[] = {"招标文件", "招标技术文件", "招标项目"};
-constexpr std::string_view kC2R4[] = {"投标文件", "投标技术文件", "投标函"};
-constexpr Rule kC2Rules[] = {
+constexpr std::string_view kBidWords[] = {"招标", "投标", "招投标", "参标"};
+constexpr std::string_view kTenderDocumentNames[] = {"招标文件", "招标技术文件", "招标项目"};
+constexpr std::string_view kBidDocumentNames[] = {"投标文件", "投标技术文件", "投标函"};
+constexpr Rule kBidRules[] = {
     {tHas("承诺函"), to("承诺函")},
     {tHas("审批"), to("审批单")},
-    {tHas(kC2R3), to("招标文件")},
-    {tHas(kC2R4), to("投标文件")},
+    {tHas(kTenderDocumentNames), to("招标文件")},
+    {tHas(kBidDocumentNames), to("投标文件")},
 };
 
-constexpr std::string_view kC3Entry[] = {"处方单",           "处方",        "慢性病", "疫苗接种",
-                                         "角膜接触镜试戴单", "中医治疗方案"};
-constexpr std::string_view kC3R3[] = {"报告", "报告单"};
-constexpr std::string_view kC3R5[] = {"处方", "处方单", "医嘱单"};
-constexpr std::string_view kC3R9[] = {"住院记录", "手术记录", "诊断记录",
-                                      "出院记录", "治疗计划", "诊断治疗建议书"};
-constexpr Rule kC3Rules[] = {
+constexpr std::string_view kMedicalWords[] = {
+    "处方单", "处方", "慢性病", "疫苗接种", "角膜接触镜试戴单", "中医治疗方案"};
+constexpr std::string_view kMedicalReportEnds[] = {"报告", "报告单"};
+constexpr std::string_view kPrescriptionEnds[] = {"处方", "处方单", "医嘱单"};
+constexpr std::string_view kMedicalRecordNames[] = {"住院记录", "手术记录", "诊断记录",
+                                                    "出院记录", "治疗计划", "诊断治疗建议书"};
+constexpr Rule kMedicalRules[] = {
     {l2Is("医疗检验报告") || l2Is("医疗诊断报告"), to("医疗检验报告")},
     {l2Is("体检报告"), to("体检报告")},
-    {tEnds(kC3R3), to("医疗检验报告")},
+    {tEnds(kMedicalReportEnds), to("医疗检验报告")},
     {l2Is("处方笺"), to("处方笺")},
-    {tEnds(kC3R5), to("处方笺")},
+    {tEnds(kPrescriptionEnds), to("处方笺")},
     {l2Is("病历"), to("病历")},
     {tHas("费用"), to("医疗费用")},
     {tHas("诊断证明"), to("医疗诊断")},
-    {tHas(kC3R9), to("医疗记录")},
+    {tHas(kMedicalRecordNames), to("医疗记录")},
 };
 
-constexpr std::string_view kC4Veto[] = {"请假", "请(休)假"};
-constexpr std::string_view kC4R2[] = {"合同审批", "合同审核", "合同评审", "合同会签审查"};
-constexpr std::string_view kC4R3[] = {"晋升审批", "离职审批", "人事"};
-constexpr std::string_view kC4R4[] = {"费用", "财务", "支付", "付款", "款"};
-constexpr std::string_view kC4R5[] = {"工程", "作业", "改造"};
-constexpr std::string_view kC4R6[] = {"等级认定", "资格评审", "资格审批"};
-constexpr std::string_view kC4R8[] = {"意见", "意见书", "意见表", "意见单"};
-constexpr std::string_view kC4R11[] = {"出差审批", "公出审批"};
-constexpr Rule kC4Rules[] = {
-    {tHas("工资"), to("工资审批")},     {tHas(kC4R2), to("合同审批")},
-    {tHas(kC4R3), to("人事审批")},      {tHas(kC4R4), to("费用审批")},
-    {tHas(kC4R5), to("工程审批")},      {tHas(kC4R6), to("资格审批")},
-    {tHas("授信审批"), to("授信审批")}, {tEnds(kC4R8), to("意见书")},
-    {tHas("价格审批"), to("价格审批")}, {tHas("政治审查表"), to("政治审查表")},
-    {tHas(kC4R11), to("出差审批")},
+constexpr std::string_view kLeaveRequestWords[] = {"请假", "请(休)假"};
+constexpr std::string_view kContractApprovalNames[] = {"合同审批", "合同审核", "合同评审",
+                                                       "合同会签审查"};
+constexpr std::string_view kPersonnelApprovalWords[] = {"晋升审批", "离职审批", "人事"};
+constexpr std::string_view kExpenseApprovalWords[] = {"费用", "财务", "支付", "付款", "款"};
+constexpr std::string_view kWorksApprovalWords[] = {"工程", "作业", "改造"};
+constexpr std::string_view kQualificationApprovalNames[] = {"等级认定", "资格评审", "资格审批"};
+constexpr std::string_view kOpinionEnds[] = {"意见", "意见书", "意见表", "意见单"};
+constexpr std::string_view kTravelApprovalNames[] = {"出差审批", "公出审批"};
+constexpr Rule kApprovalRules[] = {
+    {tHas("工资"), to("工资审批")},
+    {tHas(kContractApprovalNames), to("合同审批")},
+    {tHas(kPersonnelApprovalWords), to("人事审批")},
+    {tHas(kExpenseApprovalWords), to("费用审批")},
+    {tHas(kWorksApprovalWords), to("工程审批")},
+    {tHas(kQualificationApprovalNames), to("资格审批")},
+    {tHas("授信审批"), to("授信审批")},
+    {tEnds(kOpinionEnds), to("意见书")},
+    {tHas("价格审批"), to("价格审批")},
+    {tHas("政治审查表"), to("政治审查表")},
+    {tHas(kTravelApprovalNames), to("出差审批")},
 };
 
-constexpr std::string_view kC5EntryEnds[] = {"申请", "请示", "报销"};
-constexpr std::string_view kC5EntryStarts[] = {"申请", "申报", "关于申请"};
-constexpr std::string_view kC5R1[] = {"请假", "休假", "假期", "请(休)假"};
-constexpr std::string_view kC5R3[] = {"应聘", "离职", "入职", "辞职"};
-constexpr std::string_view kC5R4[] = {
+constexpr std::string_view kApplicationEnds[] = {"申请", "请示", "报销"};
+constexpr std::string_view kApplicationStarts[] = {"申请", "申报", "关于申请"};
+constexpr std::string_view kLeaveWords[] = {"请假", "休假", "假期", "请(休)假"};
+constexpr std::string_view kStaffingWords[] = {"应聘", "离职", "入职", "辞职"};
+constexpr std::string_view kLegalApplicationNames[] = {
     "仲裁申请",     "财产保全申请", "执行申请", "支付令申请", "取保候审申请", "再审申诉",
     "行政复议申请", "强制执行申请", "诉讼申请", "公证申请",   "司法救助申请"};
-constexpr std::string_view kC5R6[] = {"贷款", "抵押"};
-constexpr std::string_view kC5R8[] = {"费用报销", "费报销",   "申请报销", "支出报销",
-                                      "报销单",   "话费报销", "报损单"};
-constexpr std::string_view kC5R9[] = {"索赔", "保险", "工伤申报"};
-constexpr Rule kC5Rules[] = {
-    {tHas(kC5R1), to("请假申请")},
+constexpr std::string_view kLoanWords[] = {"贷款", "抵押"};
+constexpr std::string_view kReimbursementNames[] = {"费用报销", "费报销",   "申请报销", "支出报销",
+                                                    "报销单",   "话费报销", "报损单"};
+constexpr std::string_view kInsuranceClaimWords[] = {"索赔", "保险", "工伤申报"};
+constexpr Rule kApplicationRules[] = {
+    {tHas(kLeaveWords), to("请假申请")},
     {tHas("签证"), to("签证申请")},
-    {tHas(kC5R3), to("人事申请")},
-    {tHas(kC5R4), to("法律类申请")},
+    {tHas(kStaffingWords), to("人事申请")},
+    {tHas(kLegalApplicationNames), to("法律类申请")},
     {tHas("发票") && !tHas("发票额度"), to("发票申请")},
-    {tHas(kC5R6), to("贷款申请")},
+    {tHas(kLoanWords), to("贷款申请")},
     {tHas("出差申请"), to("差旅申请")},
-    {tHas(kC5R8), to("报销申请")},
-    {tHas(kC5R9), to("保险申请")},
+    {tHas(kReimbursementNames), to("报销申请")},
+    {tHas(kInsuranceClaimWords), to("保险申请")},
     {tHas(kTreeFinanceApplicationKeywords), to("财务类申请")},
     {tHas("申报表"), to("申报表")},
 };
 
 constexpr Category kCategories[] = {
     {1, to(kSlogan), tStarts(kSloganPrefix)},
-    {2, to("招投标文档"), tHas(kC2Entry), {}, Veto::Fail, kC2Rules},
-    {3, to("医疗相关文档"), l1Is("医疗相关文档") || tHas(kC3Entry), tHas(kTreeMedicalVetoKeywords),
-     Veto::ForgetL1, kC3Rules},
-    {4, to("审批类文档"), tHas(kTreeApprovalFormNames), tHas(kC4Veto), Veto::Fail, kC4Rules},
+    {2, to("招投标文档"), tHas(kBidWords), {}, Veto::Fail, kBidRules},
+    {3, to("医疗相关文档"), l1Is("医疗相关文档") || tHas(kMedicalWords),
+     tHas(kTreeMedicalVetoKeywords), Veto::ForgetL1, kMedicalRules},
+    {4, to("审批类文档"), tHas(kTreeApprovalFormNames), tHas(kLeaveRequestWords), Veto::Fail,
+     kApprovalRules},
     {5,
      to("申请类文档"),
-     tEnds(kC5EntryEnds) || tStarts(kC5EntryStarts) || tHas(kTreeApplicationFormNames),
+     tEnds(kApplicationEnds) || tStarts(kApplicationStarts) || tHas(kTreeApplicationFormNames),
      {},
      Veto::Fail,
-     kC5Rules},
+     kApplicationRules},
 };
 
 }  // namespace
