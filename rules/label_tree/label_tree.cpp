@@ -13,26 +13,11 @@ using namespace label_tree;
 
 constexpr std::string_view kUnknown = "unknown";
 
-KeywordTest testOf(Match m) {
-  switch (m) {
-    case Match::Contains:
-      return KeywordTest::Contains;
-    case Match::EndsWith:
-      return KeywordTest::EndsWith;
-    case Match::StartsWith:
-      return KeywordTest::StartsWith;
-    case Match::Is:
-      break;
-  }
-  return KeywordTest::Equals;
-}
-
 using CompiledList = KeywordMatcher::CompiledList;
 
-bool keywordMatch(Match m, std::string_view s, const KeywordHits* hits, const CompiledList* list,
-                  KeywordView keys) {
-  return hits != nullptr ? hits->any(testOf(m), list, keys)
-                         : plainFirstHit(testOf(m), s, keys) >= 0;
+bool keywordMatch(KeywordTest m, std::string_view s, const KeywordHits* hits,
+                  const CompiledList* list, KeywordView keys) {
+  return hits != nullptr ? hits->any(m, list, keys) : plainFirstHit(m, s, keys) >= 0;
 }
 
 // The compiled list of every atom of the chain, in chain order (category by

@@ -23,12 +23,12 @@
 //   constexpr Rule kBidRules[] = {
 //       {tHas("承诺函"), to("承诺函")},
 //       {tHas("发票") && !tHas("发票额度"), to("发票申请")},
-//       {l1Has(kExamL1), copyL1(), copyL2()},  // labelL2 := l1, labelL3 := l2
+//       {l1Has(kExamLevel1Words), copyL1(), copyL2()},  // labelL2 := l1, labelL3 := l2
 //       {always(), copyL2()},                  // "otherwise labelL2 := l2"
 //   };
 //   constexpr Category kCategories[] = {
 //       {2, to("招投标文档"), tHas(kBidWords), {}, Veto::Fail, kBidRules},
-//       {43, copyL1(), l1Is(kKeptL1)},          // labelL1 := l1, no level 2
+//       {43, copyL1(), l1Is(kKeptLevel1Labels)}, // labelL1 := l1, no level 2
 //   };
 //   CategoryGroup bid_categories() { return CategoryGroup(kCategories); }
 //
@@ -50,12 +50,11 @@ namespace ClassifierEngineV2 {
 namespace label_tree {
 
 enum class Subject : std::uint8_t { Never, Title, L1, L2, HasTable, Always };
-enum class Match : std::uint8_t { Contains, EndsWith, StartsWith, Is };
 
 // One keyword test. `keys` holds a list; a single keyword sits in `key`.
 struct Atom {
   Subject subject = Subject::Never;
-  Match match = Match::Contains;
+  KeywordTest match = KeywordTest::Contains;
   bool negated = false;
   // Joined to the atoms before it by "or" (it opens a new clause).
   bool opensClause = false;
@@ -83,7 +82,7 @@ constexpr void append(Condition& to, Atom a) {
   to.atoms[to.size++] = a;
 }
 
-constexpr Condition atom(Subject s, Match m, KeywordView keys, std::string_view key) {
+constexpr Condition atom(Subject s, KeywordTest m, KeywordView keys, std::string_view key) {
   Atom a;
   a.subject = s;
   a.match = m;
@@ -132,25 +131,27 @@ constexpr Condition operator!(Condition a) {
   return a;
 }
 
-#define BREVANT_TREE_ATOM(name, subject, match)                    \
-  constexpr Condition name(KeywordView keys) {                     \
-    return detail::atom(Subject::subject, Match::match, keys, {}); \
-  }                                                                \
-  constexpr Condition name(std::string_view key) {                 \
-    return detail::atom(Subject::subject, Match::match, {}, key);  \
+#define BREVANT_TREE_ATOM(name, subject, match)                          \
+  constexpr Condition name(KeywordView keys) {                           \
+    return detail::atom(Subject::subject, KeywordTest::match, keys, {}); \
+  }                                                                      \
+  constexpr Condition name(std::string_view key) {                       \
+    return detail::atom(Subject::subject, KeywordTest::match, {}, key);  \
   }
 BREVANT_TREE_ATOM(tHas, Title, Contains)
 BREVANT_TREE_ATOM(tEnds, Title, EndsWith)
 BREVANT_TREE_ATOM(tStarts, Title, StartsWith)
-BREVANT_TREE_ATOM(tIs, Title, Is)
-BREVANT_TREE_ATOM(l1Is, L1, Is)
+BREVANT_TREE_ATOM(tIs, Title, Equals)
+BREVANT_TREE_ATOM(l1Is, L1, Equals)
 BREVANT_TREE_ATOM(l1Has, L1, Contains)
-BREVANT_TREE_ATOM(l2Is, L2, Is)
+BREVANT_TREE_ATOM(l2Is, L2, Equals)
 BREVANT_TREE_ATOM(l2Has, L2, Contains)
 #undef BREVANT_TREE_ATOM
 
-constexpr Condition hasTable() { return detail::atom(Subject::HasTable, Match::Is, {}, {}); }
-constexpr Condition always() { return detail::atom(Subject::Always, Match::Is, {}, {}); }
+constexpr Condition hasTable() {
+  return detail::atom(Subject::HasTable, KeywordTest::Equals, {}, {});
+}
+constexpr Condition always() { return detail::atom(Subject::Always, KeywordTest::Equals, {}, {}); }
 
 // What a category or rule writes into one label field.
 enum class Source : std::uint8_t { Nothing, Text, L1, L2 };

@@ -19,27 +19,11 @@ bool equalsAny(std::string_view s, KeywordView keys) {
   return false;
 }
 
-KeywordTest keywordTestOf(Test test) {
-  switch (test) {
-    case Test::Contains:
-      return KeywordTest::Contains;
-    case Test::EndsWith:
-      return KeywordTest::EndsWith;
-    case Test::StartsWith:
-      return KeywordTest::StartsWith;
-    case Test::None:
-    case Test::Equals:
-      break;
-  }
-  return KeywordTest::Equals;
-}
-
 bool entryHolds(const Entry& e, const RuleInput& in) {
   if (e.fn != nullptr) return e.fn(in);
   const KeywordHits& s = e.derived ? *in.derivedHits : *in.tHits;
-  const bool hit = keywordTest(e.test, s, e.keys) ||
-                   (e.altTest != Test::None && keywordTest(e.altTest, s, e.altKeys));
-  return hit && !(e.vetoTest != Test::None && keywordTest(e.vetoTest, s, e.vetoKeys));
+  const bool hit = keywordTest(e.test, s, e.keys) || keywordTest(e.altTest, s, e.altKeys);
+  return hit && !keywordTest(e.vetoTest, s, e.vetoKeys);
 }
 
 void loopHit(const Level2& b, const std::string& s, std::string_view entry, LabelSet& out) {
@@ -91,11 +75,11 @@ void runLevel2(const Level2& b, const RuleInput& in, LabelSet& out) {
 }  // namespace
 
 bool keywordTest(Test test, std::string_view s, KeywordView keys) {
-  return test != Test::None && plainFirstHit(keywordTestOf(test), s, keys) >= 0;
+  return plainFirstHit(test, s, keys) >= 0;
 }
 
 bool keywordTest(Test test, const KeywordHits& hits, KeywordView keys) {
-  return test != Test::None && hits.any(keywordTestOf(test), keys);
+  return hits.any(test, keys);
 }
 
 std::string prepare_label_title(const std::string& title) {

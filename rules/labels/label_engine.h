@@ -74,7 +74,10 @@ struct RuleInput {
   const KeywordHits* derivedHits = nullptr;
 };
 
-enum class Test { None, Contains, EndsWith, StartsWith, Equals };
+// The label tables name the keyword tests of the matcher by this short name.
+// A test of an empty list never holds: a rule without an alternative or a
+// veto leaves those lists empty.
+using Test = KeywordTest;
 
 // One keyword test of t (or s) against a whole list.
 bool keywordTest(Test test, std::string_view s, KeywordView keys);
@@ -86,11 +89,11 @@ using Level2Fn = void (*)(const RuleInput&, LabelSet&);
 using DeriveFn = std::string (*)(const std::string& t);
 
 struct Entry {
-  Test test = Test::None;
+  Test test = Test::Contains;
   KeywordView keys;
-  Test altTest = Test::None;
+  Test altTest = Test::Contains;
   KeywordView altKeys;
-  Test vetoTest = Test::None;
+  Test vetoTest = Test::Contains;
   KeywordView vetoKeys;
   EntryFn fn = nullptr;
   bool derived = false;
@@ -144,9 +147,9 @@ enum class Level2Kind { None, Fixed, CopyTitle, FirstHitLoop, EveryHitLoop, Chai
 
 struct Level2 {
   Level2Kind kind = Level2Kind::None;
-  std::string_view label;  // Fixed: the label; loops: the word after the entry
-  Test test = Test::None;  // loops
-  KeywordView keys;        // loops: K; CopyTitle: the exception list
+  std::string_view label;      // Fixed: the label; loops: the word after the entry
+  Test test = Test::Contains;  // loops
+  KeywordView keys;            // loops: K; CopyTitle: the exception list
   L3 l3 = L3::Keep;
   const ChainLine* lines = nullptr;
   std::size_t lineCount = 0;

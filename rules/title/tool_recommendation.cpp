@@ -96,9 +96,8 @@ struct ToolTag {
 constexpr ToolTag kExamTag = {"试卷作业", internal_tag::kExam};
 
 // The identity and certificate chains: the first entry that l2 matches decides.
-enum class L2Match { Is, Contains };
 struct ChainEntry {
-  L2Match match;
+  KeywordTest match;  // on l2
   KeywordView keys;
   ToolTag tag;
 };
@@ -113,15 +112,15 @@ constexpr std::string_view kStudentCardL2[] = {"学生证", "研究生证"};
 constexpr std::string_view kMarriageL2[] = {"结婚证"};
 constexpr std::string_view kDivorceL2[] = {"离婚证"};
 constexpr ChainEntry kIdentityChain[] = {
-    {L2Match::Is, kIdCardL2, {"身份证", internal_tag::kIdCard}},
-    {L2Match::Is, kPassportL2, {"护照", internal_tag::kPassport}},
-    {L2Match::Is, kDrivingLicenceL2, {"驾驶证", internal_tag::kDrivingLicence}},
-    {L2Match::Is, kVehicleLicenceL2, {"行驶证", internal_tag::kVehicleLicence}},
-    {L2Match::Is, kPropertyL2, {"房产证", internal_tag::kPropertyCertificate}},
-    {L2Match::Is, kHouseholdL2, {"户口本", internal_tag::kHouseholdRegister}},
-    {L2Match::Contains, kStudentCardL2, {"学生证", internal_tag::kStudentCard}},
-    {L2Match::Contains, kMarriageL2, {"结婚证", internal_tag::kMarriageCertificate}},
-    {L2Match::Contains, kDivorceL2, {"离婚证", internal_tag::kDivorceCertificate}},
+    {KeywordTest::Equals, kIdCardL2, {"身份证", internal_tag::kIdCard}},
+    {KeywordTest::Equals, kPassportL2, {"护照", internal_tag::kPassport}},
+    {KeywordTest::Equals, kDrivingLicenceL2, {"驾驶证", internal_tag::kDrivingLicence}},
+    {KeywordTest::Equals, kVehicleLicenceL2, {"行驶证", internal_tag::kVehicleLicence}},
+    {KeywordTest::Equals, kPropertyL2, {"房产证", internal_tag::kPropertyCertificate}},
+    {KeywordTest::Equals, kHouseholdL2, {"户口本", internal_tag::kHouseholdRegister}},
+    {KeywordTest::Contains, kStudentCardL2, {"学生证", internal_tag::kStudentCard}},
+    {KeywordTest::Contains, kMarriageL2, {"结婚证", internal_tag::kMarriageCertificate}},
+    {KeywordTest::Contains, kDivorceL2, {"离婚证", internal_tag::kDivorceCertificate}},
 };
 
 constexpr std::string_view kGraduationL2[] = {"毕业证", "结业证"};
@@ -129,12 +128,12 @@ constexpr std::string_view kDegreeL2[] = {"学位证"};
 constexpr std::string_view kCet6L2[] = {"英语六级考试成绩报告单"};
 constexpr std::string_view kCet4L2[] = {"英语四级考试成绩报告单"};
 constexpr ChainEntry kCertificateChain[] = {
-    {L2Match::Contains, kGraduationL2, {"毕业证", internal_tag::kGraduationCertificate}},
-    {L2Match::Contains, kStudentCardL2, {"学生证", internal_tag::kStudentCard}},
-    {L2Match::Contains, kDegreeL2, {"学位证", internal_tag::kDegreeCertificate}},
-    {L2Match::Contains, kDrivingLicenceL2, {"驾驶证", internal_tag::kDrivingLicence}},
-    {L2Match::Contains, kCet6L2, {"六级证书", internal_tag::kEnglishTestCertificate}},
-    {L2Match::Contains, kCet4L2, {"四级证书", internal_tag::kEnglishTestCertificate}},
+    {KeywordTest::Contains, kGraduationL2, {"毕业证", internal_tag::kGraduationCertificate}},
+    {KeywordTest::Contains, kStudentCardL2, {"学生证", internal_tag::kStudentCard}},
+    {KeywordTest::Contains, kDegreeL2, {"学位证", internal_tag::kDegreeCertificate}},
+    {KeywordTest::Contains, kDrivingLicenceL2, {"驾驶证", internal_tag::kDrivingLicence}},
+    {KeywordTest::Contains, kCet6L2, {"六级证书", internal_tag::kEnglishTestCertificate}},
+    {KeywordTest::Contains, kCet4L2, {"四级证书", internal_tag::kEnglishTestCertificate}},
 };
 
 bool isAny(std::string_view s, KeywordView keys) {
@@ -147,8 +146,7 @@ bool isAny(std::string_view s, KeywordView keys) {
 template <std::size_t N>
 void runChain(const ChainEntry (&chain)[N], const std::string& l2, ClassifierOutput& out) {
   for (const ChainEntry& e : chain) {
-    const bool hit = e.match == L2Match::Is ? isAny(l2, e.keys) : hasSubstr(l2, e.keys);
-    if (hit) {
+    if (plainFirstHit(e.match, l2, e.keys) >= 0) {
       out.label.assign(e.tag.label);
       out.tagID = e.tag.tagID;
       return;
