@@ -15,11 +15,6 @@ constexpr std::string_view kUnknown = "unknown";
 
 using CompiledList = KeywordMatcher::CompiledList;
 
-bool keywordMatch(KeywordTest m, std::string_view s, const KeywordHits* hits,
-                  const CompiledList* list, KeywordView keys) {
-  return hits != nullptr ? hits->any(m, list, keys) : plainFirstHit(m, s, keys) >= 0;
-}
-
 // The compiled list of every atom of the chain, in chain order (category by
 // category: entry, veto, then the level-2 rules), looked up once.
 struct CompiledChain {
@@ -54,31 +49,6 @@ const CompiledChain& compiledChain() {
   return *compiled;
 }
 
-bool atomHolds(const Atom& a, const ConditionInputs& in, const CompiledList* list) {
-  bool v = false;
-  switch (a.subject) {
-    case Subject::Never:
-      v = false;
-      break;
-    case Subject::Always:
-      v = true;
-      break;
-    case Subject::HasTable:
-      v = in.hasTable;
-      break;
-    case Subject::Title:
-      v = keywordMatch(a.match, in.t, in.tHits, list, a.keywords());
-      break;
-    case Subject::L1:
-      v = keywordMatch(a.match, in.l1, in.l1Hits, list, a.keywords());
-      break;
-    case Subject::L2:
-      v = keywordMatch(a.match, in.l2, in.l2Hits, list, a.keywords());
-      break;
-  }
-  return v != a.negated;
-}
-
 void apply(const Write& w, const ConditionInputs& in, std::string& field) {
   switch (w.source) {
     case Source::Nothing:
@@ -95,33 +65,7 @@ void apply(const Write& w, const ConditionInputs& in, std::string& field) {
   }
 }
 
-// Whether a test holds; lists[i] is the compiled list of atom i, or lists is
-// nullptr for plain search.
-bool holdsWith(const Condition& test, const ConditionInputs& in, const CompiledList* const* lists) {
-  std::size_t i = 0;
-  while (i < test.size) {
-    bool all = true;
-    std::size_t k = i;
-    for (; k < test.size && (k == i || !test.atoms[k].opensClause); ++k) {
-      if (all && !atomHolds(test.atoms[k], in, lists != nullptr ? lists[k] : nullptr)) all = false;
-    }
-    if (all) return true;
-    i = k;
-  }
-  return false;
-}
-
 }  // namespace
-
-namespace label_tree {
-
-bool holds(const Condition& test, const ConditionInputs& in) {
-  ConditionInputs plain = in;
-  plain.tHits = plain.l1Hits = plain.l2Hits = nullptr;
-  return holdsWith(test, plain, nullptr);
-}
-
-}  // namespace label_tree
 
 std::string label_tree_title(std::string title) {
   // In place: the kept bytes move forward over the dropped spaces.
@@ -170,16 +114,18 @@ LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::stri
       apply(cat.labelL1, in, record.labelL1);
       trace.category = cat.number;
       lists += cat.veto.size;
-      for (std::size_t r = 0; r < cat.level2.size; ++r) {
-        const Rule& rule = cat.level2.rules[r];
-        const CompiledList* const* ruleLists = lists;
-        lists += rule.test.size;
-        if (!holdsWith(rule.test, in, ruleLists)) continue;
-        apply(rule.labelL2, in, record.labelL2);
-        apply(rule.labelL3, in, record.labelL3);
-        trace.rule = static_cast<int>(r) + 1;
-        break;
-      }
+      const int rule = run_first_match(
+          cat.level2.rules, cat.level2.size,
+          [&](const Rule& r) {
+            const CompiledList* const* ruleLists = lists;
+            lists += r.test.size;
+            return holdsWith(r.test, in, ruleLists);
+          },
+          [&](const Rule& r) {
+            apply(r.labelL2, in, record.labelL2);
+            apply(r.labelL3, in, record.labelL3);
+          });
+      trace.rule = rule + 1;
       return trace;
     }
   }

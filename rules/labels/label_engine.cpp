@@ -1,8 +1,10 @@
 #include "rules/labels/label_engine.h"
 
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "rules/text/rule_chain.h"
 #include "rules/text/title_normalise.h"
 
 namespace ClassifierEngineV2 {
@@ -98,19 +100,26 @@ SectionHit run_label_groups(const SectionGroup* groups, std::size_t count, const
   const KeywordMatcher& matcher = label_rule_keyword_matcher();
   const KeywordHits tHits(matcher, t);
   std::string derived;
+  // The input of the rule being tried, kept for its level-2 block.
+  std::optional<KeywordHits> derivedHits;
+  std::optional<RuleInput> in;
   for (std::size_t gi = 0; gi < count; ++gi) {
     const SectionGroup& g = groups[gi];
-    for (std::size_t i = 0; i < g.size; ++i) {
-      const SectionRule& rule = g.rules[i];
-      const bool hasCopy = rule.derive != nullptr;
-      if (hasCopy) derived = rule.derive(t);
-      const KeywordHits derivedHits(matcher, hasCopy ? derived : t);
-      const RuleInput in{t, hasCopy ? derived : t, &tHits, hasCopy ? &derivedHits : &tHits};
-      if (!entryHolds(rule.entry, in)) continue;
-      out.l1.assign(rule.label.data(), rule.label.size());
-      runLevel2(rule.level2, in, out);
-      return SectionHit{rule.section, rule.rule};
-    }
+    const int hit = rule_chain::run_first_match(
+        g.rules, g.size,
+        [&](const SectionRule& rule) {
+          // The copy is made before the entry test, whether the rule holds or not.
+          const bool hasCopy = rule.derive != nullptr;
+          if (hasCopy) derived = rule.derive(t);
+          derivedHits.emplace(matcher, hasCopy ? derived : t);
+          in.emplace(RuleInput{t, hasCopy ? derived : t, &tHits, hasCopy ? &*derivedHits : &tHits});
+          return entryHolds(rule.entry, *in);
+        },
+        [&](const SectionRule& rule) {
+          out.l1.assign(rule.label.data(), rule.label.size());
+          runLevel2(rule.level2, *in, out);
+        });
+    if (hit >= 0) return SectionHit{g.rules[hit].section, g.rules[hit].rule};
   }
   return SectionHit{};
 }

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
 #include "rules/text/internal_tags.h"
+#include "rules/text/rule_chain.h"
 #include "rules/title/title_keywords.h"
 
 namespace ClassifierEngineV2 {
@@ -136,22 +138,14 @@ constexpr ChainEntry kCertificateChain[] = {
     {KeywordTest::Contains, kCet4L2, {"四级证书", internal_tag::kEnglishTestCertificate}},
 };
 
-bool isAny(std::string_view s, KeywordView keys) {
-  for (std::string_view k : keys) {
-    if (s == k) return true;
-  }
-  return false;
-}
-
 template <std::size_t N>
 void runChain(const ChainEntry (&chain)[N], const std::string& l2, ClassifierOutput& out) {
-  for (const ChainEntry& e : chain) {
-    if (plainFirstHit(e.match, l2, e.keys) >= 0) {
-      out.label.assign(e.tag.label);
-      out.tagID = e.tag.tagID;
-      return;
-    }
-  }
+  rule_chain::run_first_match(
+      chain, N, [&](const ChainEntry& e) { return plainFirstHit(e.match, l2, e.keys) >= 0; },
+      [&](const ChainEntry& e) {
+        out.label.assign(e.tag.label);
+        out.tagID = e.tag.tagID;
+      });
 }
 
 // A ranking shorter than the position asked for has no class there.
@@ -169,6 +163,143 @@ void clearPageFacts(ClassifierOutput& out) {
   out.hasTable = false;
   out.hasFormula = false;
 }
+
+// What the rules of one call read.
+struct ToolInput {
+  const rule_chain::ConditionInputs& tests;
+  const std::string& t;
+  const std::string& l2;
+};
+
+using GuardFn = bool (*)(const ToolInput&, const ClassifierOutput&);
+using ActFn = void (*)(const ToolInput&, ClassifierOutput&);
+
+// One rule of the chain: its test, an optional named guard that must also
+// hold, and either a tag to set or a named action.
+struct ToolRule {
+  rule_chain::Condition test;
+  GuardFn guard = nullptr;
+  ToolTag tag = {};
+  ActFn act = nullptr;
+};
+
+using rule_chain::always;
+using rule_chain::l1Is;
+using rule_chain::l2Has;
+using rule_chain::l2Is;
+using rule_chain::tEnds;
+using rule_chain::tHas;
+using rule_chain::tIs;
+
+// English contract and invoice titles are left to the page classes.
+bool englishAbove95(const ToolInput&, const ClassifierOutput& out) {
+  return out.isEnglish && static_cast<double>(out.langScore) > 0.95;
+}
+bool englishAbove80(const ToolInput&, const ClassifierOutput& out) {
+  return out.isEnglish && static_cast<double>(out.langScore) > 0.8;
+}
+void leaveToPageClasses(const ToolInput&, ClassifierOutput&) {}
+
+void sampleExam(const ToolInput&, ClassifierOutput& out) {
+  out.hasHandwritten = false;
+  out.tagID = kExamTag.tagID;
+  out.numHandwritten = 0;
+}
+
+void composition(const ToolInput&, ClassifierOutput& out) {
+  setTag(out, kExamTag);
+  if (out.numHandwritten >= 11) {
+    out.hasHandwritten = false;
+    out.numHandwritten = 0;
+    out.handwrittenArea = 0.0f;
+  }
+  out.hasTable = false;
+  out.hasFormula = false;
+}
+
+void examWithoutTable(const ToolInput&, ClassifierOutput& out) {
+  setTag(out, kExamTag);
+  out.hasTable = false;
+}
+
+bool scoreReportRanked(const ToolInput&, const ClassifierOutput& out) {
+  return rankedClassAt(out, 0, kScoreReportClass);
+}
+void scoreReport(const ToolInput&, ClassifierOutput& out) {
+  out.tagID = kScoreReportClass;
+  clearPageFacts(out);
+}
+
+bool studentCardRanked(const ToolInput&, const ClassifierOutput& out) {
+  return rankedClassAt(out, 0, kStudentCardClass) || rankedClassAt(out, 1, kStudentCardClass);
+}
+void studentCard(const ToolInput&, ClassifierOutput& out) {
+  out.tagID = kStudentCardClass;
+  clearPageFacts(out);
+}
+
+void teacherCertificate(const ToolInput&, ClassifierOutput& out) {
+  setTag(out, {"教师资格证", internal_tag::kTeacherCertificate});
+  out.labelL1 = "证书";
+}
+
+// A decided identity or certificate kind ends the chain, matched or not.
+void identityKind(const ToolInput& in, ClassifierOutput& out) {
+  runChain(kIdentityChain, in.l2, out);
+}
+void certificateKind(const ToolInput& in, ClassifierOutput& out) {
+  runChain(kCertificateChain, in.l2, out);
+}
+
+void tradeOrParcel(const ToolInput& in, ClassifierOutput& out) {
+  if (in.l2 == "快递单") {
+    out.label = "快递单";  // no tool for parcel slips: the tag stays -1
+  } else {
+    setTag(out, {"交易单据", internal_tag::kTradeDocument});
+  }
+}
+
+// The part of the title before its first "(" is what names a quotation or
+// settlement.
+constexpr rule_chain::Condition kQuoteSheet = l1Is("表格类文档(xx表)") && l2Has(kQuoteSheetNames);
+bool quoteDocument(const ToolInput& in, const ClassifierOutput&) {
+  if (rule_chain::holdsWith(kQuoteSheet, in.tests, nullptr)) return true;
+  const std::string_view p = std::string_view(in.t).substr(0, in.t.find('('));
+  return endsWithList(p, kQuoteDocumentNames);
+}
+
+constexpr ToolTag kTradeTag = {"交易单据", internal_tag::kTradeDocument};
+
+constexpr ToolRule kToolRules[] = {
+    {tHas(kContractWords), englishAbove95, {}, leaveToPageClasses},
+    {tHas(kSampleExamTitles), nullptr, {}, sampleExam},
+    {tHas(kInvoiceWords), englishAbove80, {}, leaveToPageClasses},
+    {tHas(kCompositionWords), nullptr, {}, composition},
+    {tHas(kSubjectWords) && (tHas(kAnswerWords) || tHas(kPracticeWords) || tHas(kAnswerSheetWords)),
+     nullptr,
+     {},
+     examWithoutTable},
+    {tHas(kScoreReportWords), scoreReportRanked, {}, scoreReport},
+    {tHas(kRegistrationWords), studentCardRanked, {}, studentCard},
+    {l1Is("试卷作业") || l2Is("化学学习资料") || tHas(kStudyMaterialTitles),
+     nullptr,
+     {},
+     examWithoutTable},
+    {l1Is("合同协议"), nullptr, {"合同", internal_tag::kContract}},
+    {l1Is("发票") || l2Is(kTicketL2), nullptr, {"发票", internal_tag::kInvoice}},
+    {l1Is("银行卡"), nullptr, {"银行卡", internal_tag::kBankCard}},
+    {l1Is("社保卡"), nullptr, {"社保卡", internal_tag::kSocialSecurityCard}},
+    {tEnds(kTeacherCertificateEnds), nullptr, {}, teacherCertificate},
+    {l1Is("证件") && !l2Is("unknown"), nullptr, {}, identityKind},
+    {l1Is("证书") && !l2Is("unknown"), nullptr, {}, certificateKind},
+    {tIs("毕业证明书"), nullptr, {"毕业证", internal_tag::kGraduationCertificate}},
+    {(l1Is("单据类文档(xx单)") && l2Has(kOrderDocumentNames)) || tHas(kShippingDocumentNames) ||
+         tEnds(kOrderEnds),
+     nullptr,
+     {},
+     tradeOrParcel},
+    {always(), quoteDocument, kTradeTag},
+};
 
 // The lists tested on the title, compiled into the keyword matcher.
 constexpr KeywordView kTitleLists[] = {
@@ -194,103 +325,22 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
   ascii_lower_in_place(title);
   const std::string& t = title;
   const KeywordHits th(title_pass_keyword_matcher(), t);
-
-  // English contract and invoice titles are left to the page classes.
-  if (th.contains(kContractWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.95) {
-    return;
-  }
-  if (th.contains(kSampleExamTitles)) {
-    out.hasHandwritten = false;
-    out.tagID = kExamTag.tagID;
-    out.numHandwritten = 0;
-    return;
-  }
-  if (th.contains(kInvoiceWords) && out.isEnglish && static_cast<double>(out.langScore) > 0.8) {
-    return;
-  }
-  if (th.contains(kCompositionWords)) {
-    setTag(out, kExamTag);
-    if (out.numHandwritten >= 11) {
-      out.hasHandwritten = false;
-      out.numHandwritten = 0;
-      out.handwrittenArea = 0.0f;
-    }
-    out.hasTable = false;
-    out.hasFormula = false;
-    return;
-  }
-  if (th.contains(kSubjectWords) && (th.contains(kAnswerWords) || th.contains(kPracticeWords) ||
-                                     th.contains(kAnswerSheetWords))) {
-    setTag(out, kExamTag);
-    out.hasTable = false;
-    return;
-  }
-  if (th.contains(kScoreReportWords) && rankedClassAt(out, 0, kScoreReportClass)) {
-    out.tagID = kScoreReportClass;
-    clearPageFacts(out);
-    return;
-  }
-  if (th.contains(kRegistrationWords) &&
-      (rankedClassAt(out, 0, kStudentCardClass) || rankedClassAt(out, 1, kStudentCardClass))) {
-    out.tagID = kStudentCardClass;
-    clearPageFacts(out);
-    return;
-  }
-  if (l1 == "试卷作业" || l2 == "化学学习资料" || th.contains(kStudyMaterialTitles)) {
-    setTag(out, kExamTag);
-    out.hasTable = false;
-    return;
-  }
-  if (l1 == "合同协议") {
-    setTag(out, {"合同", internal_tag::kContract});
-    return;
-  }
-  if (l1 == "发票" || isAny(l2, kTicketL2)) {
-    setTag(out, {"发票", internal_tag::kInvoice});
-    return;
-  }
-  if (l1 == "银行卡") {
-    setTag(out, {"银行卡", internal_tag::kBankCard});
-    return;
-  }
-  if (l1 == "社保卡") {
-    setTag(out, {"社保卡", internal_tag::kSocialSecurityCard});
-    return;
-  }
-  if (th.endsWith(kTeacherCertificateEnds)) {
-    setTag(out, {"教师资格证", internal_tag::kTeacherCertificate});
-    out.labelL1 = "证书";
-    return;
-  }
-  // A decided identity or certificate kind ends here, matched or not.
-  if (l1 == "证件" && l2 != kUnknown) {
-    runChain(kIdentityChain, l2, out);
-    return;
-  }
-  if (l1 == "证书" && l2 != kUnknown) {
-    runChain(kCertificateChain, l2, out);
-    return;
-  }
-  if (t == "毕业证明书") {
-    setTag(out, {"毕业证", internal_tag::kGraduationCertificate});
-    return;
-  }
-  if ((l1 == "单据类文档(xx单)" && hasSubstr(l2, kOrderDocumentNames)) ||
-      th.contains(kShippingDocumentNames) || th.endsWith(kOrderEnds)) {
-    if (l2 == "快递单") {
-      out.label = "快递单";  // no tool for parcel slips: the tag stays -1
-    } else {
-      setTag(out, {"交易单据", internal_tag::kTradeDocument});
-    }
-    return;
-  }
-  // The part before the first "(" is what names a quotation or settlement.
-  const std::string_view p = std::string_view(t).substr(0, t.find('('));
-  if ((l1 == "表格类文档(xx表)" && hasSubstr(l2, kQuoteSheetNames)) ||
-      endsWithList(p, kQuoteDocumentNames)) {
-    setTag(out, {"交易单据", internal_tag::kTradeDocument});
-    return;
-  }
+  // Only the title is tested through the matcher; l1 and l2 are short.
+  const rule_chain::ConditionInputs tests{t, l1, l2, false, &th, nullptr, nullptr};
+  const ToolInput in{tests, t, l2};
+  rule_chain::run_first_match(
+      kToolRules, std::size(kToolRules),
+      [&](const ToolRule& r) {
+        return rule_chain::holdsWith(r.test, tests, nullptr) &&
+               (r.guard == nullptr || r.guard(in, out));
+      },
+      [&](const ToolRule& r) {
+        if (r.act != nullptr) {
+          r.act(in, out);
+        } else {
+          setTag(out, r.tag);
+        }
+      });
 }
 
 }  // namespace ClassifierEngineV2
