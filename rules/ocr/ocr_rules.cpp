@@ -7,6 +7,7 @@
 
 #include "rules/text/internal_tags.h"
 #include "rules/text/keyword_matcher.h"
+#include "rules/text/rule_chain.h"
 #include "rules/ocr/ocr_lists.h"
 #include "rules/text/text_utils.h"
 
@@ -122,45 +123,73 @@ struct Page {
 
 // ---- phase A: class indices and the names of the three best classes ----
 
-bool phaseA(const Page& p) {
+// One rule of phase A: a named test of the page and what it writes when the
+// test holds (the first rule that holds ends the OCR rules).
+enum class PhaseAWrite { Confirm, RejectSpecific, TagSpecific };
+struct PhaseARule {
+  bool (*holds)(const Page&);
+  PhaseAWrite write;
+  int tagID;
+  std::string_view tagName;
+};
+
+bool teacherCertificate(const Page& p) {
+  return p.top.index1In(5, 19) && p.has(kTeacherCertificateKeywords);
+}
+bool qualification(const Page& p) {
   const TopClasses& t = p.top;
-  if (t.index1In(5, 19) && p.has(kTeacherCertificateKeywords)) {
-    p.tag(internal_tag::kTeacherCertificate, "教师资格证");
-    p.markSpecificDoc();
-    return true;
-  }
-  if ((t.index1In(5, 19) || t.index1In(21, 21) || t.index1In(0, 0)) &&
-      p.has(kQualificationKeywords)) {
-    p.reject();
-    p.markSpecificDoc();
-    return true;
-  }
-  if (t.amongTop3("离婚证") && p.has(kDivorceCertificateKeywords)) {
-    p.confirm(internal_tag::kDivorceCertificate, "离婚证");
-    return true;
-  }
-  if (t.amongTop3("学生证") && p.count(kStudentCardKeywords) >= 2 && !p.has(kGraduationKeywords)) {
-    p.confirm(internal_tag::kStudentCard, "学生证");
-    return true;
-  }
-  if (t.amongTop3("毕业证") && p.has(kGraduationKeywords)) {
-    p.confirm(internal_tag::kGraduationCertificate, "毕业证");
-    return true;
-  }
-  if (t.amongFirst(2, "发票") && p.has(kInvoiceTicketKeywords)) {
-    p.confirm(internal_tag::kInvoice, "发票");
-    return true;
-  }
-  if (t.amongTop3("合同") && (p.count(kContractKeywords) >= 3 || p.has(kNamedContractKeywords)) &&
-      !p.has(kPurchaseOrderKeywords)) {
-    p.confirm(internal_tag::kContract, "合同");
-    return true;
-  }
-  if (t.amongTop3("货运单据") && p.has(kTradeDocumentKeywords)) {
-    p.confirm(internal_tag::kTradeDocument, "交易单据");
-    return true;
-  }
-  return false;
+  return (t.index1In(5, 19) || t.index1In(21, 21) || t.index1In(0, 0)) &&
+         p.has(kQualificationKeywords);
+}
+bool divorceCertificate(const Page& p) {
+  return p.top.amongTop3("离婚证") && p.has(kDivorceCertificateKeywords);
+}
+bool studentCard(const Page& p) {
+  return p.top.amongTop3("学生证") && p.count(kStudentCardKeywords) >= 2 &&
+         !p.has(kGraduationKeywords);
+}
+bool graduationCertificate(const Page& p) {
+  return p.top.amongTop3("毕业证") && p.has(kGraduationKeywords);
+}
+bool invoice(const Page& p) { return p.top.amongFirst(2, "发票") && p.has(kInvoiceTicketKeywords); }
+bool contract(const Page& p) {
+  return p.top.amongTop3("合同") &&
+         (p.count(kContractKeywords) >= 3 || p.has(kNamedContractKeywords)) &&
+         !p.has(kPurchaseOrderKeywords);
+}
+bool tradeDocument(const Page& p) {
+  return p.top.amongTop3("货运单据") && p.has(kTradeDocumentKeywords);
+}
+
+constexpr PhaseARule kPhaseARules[] = {
+    {teacherCertificate, PhaseAWrite::TagSpecific, internal_tag::kTeacherCertificate, "教师资格证"},
+    {qualification, PhaseAWrite::RejectSpecific, internal_tag::kNone, "unknown"},
+    {divorceCertificate, PhaseAWrite::Confirm, internal_tag::kDivorceCertificate, "离婚证"},
+    {studentCard, PhaseAWrite::Confirm, internal_tag::kStudentCard, "学生证"},
+    {graduationCertificate, PhaseAWrite::Confirm, internal_tag::kGraduationCertificate, "毕业证"},
+    {invoice, PhaseAWrite::Confirm, internal_tag::kInvoice, "发票"},
+    {contract, PhaseAWrite::Confirm, internal_tag::kContract, "合同"},
+    {tradeDocument, PhaseAWrite::Confirm, internal_tag::kTradeDocument, "交易单据"},
+};
+
+bool phaseA(const Page& p) {
+  return rule_chain::run_first_match(
+             kPhaseARules, std::size(kPhaseARules), [&](const PhaseARule& r) { return r.holds(p); },
+             [&](const PhaseARule& r) {
+               switch (r.write) {
+                 case PhaseAWrite::Confirm:
+                   p.confirm(r.tagID, r.tagName);
+                   break;
+                 case PhaseAWrite::RejectSpecific:
+                   p.reject();
+                   p.markSpecificDoc();
+                   break;
+                 case PhaseAWrite::TagSpecific:
+                   p.tag(r.tagID, r.tagName);
+                   p.markSpecificDoc();
+                   break;
+               }
+             }) >= 0;
 }
 
 // ---- phase B: by the exact name of the best class ----
@@ -224,14 +253,13 @@ constexpr DiplomaStep kDegreeSteps[] = {
 
 template <std::size_t N>
 void applyDiploma(const Page& p, const DiplomaStep (&steps)[N]) {
-  for (const DiplomaStep& s : steps) {
-    if (p.has(s.keys)) {
-      p.tag(s.tagID, s.tagName);
-      p.fixedScore();
-      return;
-    }
-  }
-  p.reject();
+  const int hit = rule_chain::run_first_match(
+      steps, N, [&](const DiplomaStep& s) { return p.has(s.keys); },
+      [&](const DiplomaStep& s) {
+        p.tag(s.tagID, s.tagName);
+        p.fixedScore();
+      });
+  if (hit < 0) p.reject();
 }
 
 void contractPage(const Page& p) {
@@ -279,30 +307,36 @@ void overseasExercisePage(const Page& p) {
   }
 }
 
+void reject(const Page& p) { p.reject(); }
+void graduationPage(const Page& p) { applyDiploma(p, kGraduationSteps); }
+void degreePage(const Page& p) { applyDiploma(p, kDegreeSteps); }
+
+// The other classes of phase B, each with the named rule it runs.
+struct ClassPage {
+  std::string_view className;
+  void (*run)(const Page&);
+};
+constexpr ClassPage kClassPages[] = {
+    {"合同", contractPage},
+    {"发票", reject},
+    {"毕业证", graduationPage},
+    {"学位证", degreePage},
+    {"货运单据", freightPage},
+    {"试卷作业", homeworkPage},
+    {"海外习题", overseasExercisePage},
+};
+
 void phaseB(const Page& p) {
   if (!p.top.valid[0]) return;
   const std::string_view name1 = p.top.name[0];
-  for (const CertificateRule& r : kCertificateRules) {
-    if (name1 == r.className) {
-      applyCertificate(p, r);
-      return;
-    }
-  }
-  if (name1 == "合同") {
-    contractPage(p);
-  } else if (name1 == "发票") {
-    p.reject();
-  } else if (name1 == "毕业证") {
-    applyDiploma(p, kGraduationSteps);
-  } else if (name1 == "学位证") {
-    applyDiploma(p, kDegreeSteps);
-  } else if (name1 == "货运单据") {
-    freightPage(p);
-  } else if (name1 == "试卷作业") {
-    homeworkPage(p);
-  } else if (name1 == "海外习题") {
-    overseasExercisePage(p);
-  }
+  const int certificate = rule_chain::run_first_match(
+      kCertificateRules, std::size(kCertificateRules),
+      [&](const CertificateRule& r) { return name1 == r.className; },
+      [&](const CertificateRule& r) { applyCertificate(p, r); });
+  if (certificate >= 0) return;
+  rule_chain::run_first_match(
+      kClassPages, std::size(kClassPages), [&](const ClassPage& c) { return name1 == c.className; },
+      [&](const ClassPage& c) { c.run(p); });
 }
 
 }  // namespace
