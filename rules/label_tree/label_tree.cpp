@@ -77,15 +77,11 @@ std::string label_tree_title(std::string title) {
   return title;
 }
 
-LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::string title,
-                                               ClassifierOutput& record) {
-  const std::string t = label_tree_title(std::move(title));
-  record.labelL1.assign(kUnknown);
-  record.labelL2.assign(kUnknown);
-  record.labelL3.assign(kUnknown);
-  const std::string& l1 = labels.at("label_l1");
-  const std::string& l2 = labels.at("label_l2");
+namespace {
 
+// The chain on the working title t, once the record's labels are "unknown".
+LabelTreeTrace runLabelTree(const std::string& t, std::string_view l1, std::string_view l2,
+                            ClassifierOutput& record) {
   LabelTreeTrace trace;
   const KeywordMatcher& matcher = label_tree_keyword_matcher();
   const KeywordHits tHits(matcher, t);
@@ -130,6 +126,26 @@ LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::stri
     }
   }
   return trace;
+}
+
+}  // namespace
+
+LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::string title,
+                                               ClassifierOutput& record) {
+  const std::string t = label_tree_title(std::move(title));
+  record.labelL1.assign(kUnknown);
+  record.labelL2.assign(kUnknown);
+  record.labelL3.assign(kUnknown);
+  return runLabelTree(t, labels.at("label_l1"), labels.at("label_l2"), record);
+}
+
+LabelTreeTrace label_tree_of(std::string_view l1, std::string_view l2, std::string title,
+                             ClassifierOutput& record) {
+  const std::string t = label_tree_title(std::move(title));
+  record.labelL1.assign(kUnknown);
+  record.labelL2.assign(kUnknown);
+  record.labelL3.assign(kUnknown);
+  return runLabelTree(t, l1, l2, record);
 }
 
 void get_label_for_label_tree(const LabelMap& labels, std::string title, ClassifierOutput& record) {

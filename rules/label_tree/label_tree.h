@@ -24,6 +24,10 @@ void get_label_for_label_tree(const LabelMap& labels, std::string title, Classif
 LabelTreeTrace get_label_for_label_tree_traced(const LabelMap& labels, std::string title,
                                                ClassifierOutput& record);
 
+// The same with the level-1 and level-2 labels given as they are.
+LabelTreeTrace label_tree_of(std::string_view l1, std::string_view l2, std::string title,
+                             ClassifierOutput& record);
+
 // The working title of the label tree: ASCII A-Z lower-cased, every ASCII
 // space removed, all other bytes kept.
 std::string label_tree_title(std::string title);

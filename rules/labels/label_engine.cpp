@@ -168,6 +168,10 @@ SectionHit run_label_rules(const std::string& t, LabelSet& out) {
   return run_label_groups(groups.begin(), 5, t, out);
 }
 
+SectionHit label_title(const std::string& title, LabelSet& out) {
+  return run_label_rules(prepare_label_title(title), out);
+}
+
 SectionHit get_multi_level_labels_traced(const std::string& title, LabelMap& labels) {
   // The working copy is made first: title may be one of the labels.
   const std::string t = prepare_label_title(title);

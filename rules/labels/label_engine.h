@@ -279,6 +279,8 @@ SectionHit run_label_rules(const std::string& t, LabelSet& out);
 
 // The full label pass: label_l1, label_l2 and label_l3 of the title.
 void get_multi_level_labels(const std::string& title, std::map<std::string, std::string>& labels);
+// The full label pass into out (which starts as all "unknown").
+SectionHit label_title(const std::string& title, LabelSet& out);
 // get_multi_level_labels, also reporting which rule held.
 SectionHit get_multi_level_labels_traced(const std::string& title, LabelMap& labels);
 

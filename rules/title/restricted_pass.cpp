@@ -1,6 +1,7 @@
 #include "rules/title/restricted_pass.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "rules/text/text_utils.h"
 #include "rules/title/title_keywords.h"
@@ -38,28 +39,34 @@ bool refused(const std::string& title) {
 constexpr KeywordView kTitleLists[] = {kMobRejectedTitles, kMobCompanyEnds, kMobRefusedMarks,
                                        kBookEnds, kMobBookTitleSuffixes};
 
-void setAllUnknown(LabelMap& labels) {
-  labels["label_l1"] = std::string(kUnknown);
-  labels["label_l2"] = std::string(kUnknown);
-  labels["label_l3"] = std::string(kUnknown);
-}
-
 }  // namespace
 
 KeywordListSet restricted_pass_keyword_lists() { return KeywordListSet(kTitleLists); }
 
-void get_label_dict_from_title_mob(const std::string& title, LabelMap& labels) {
-  setAllUnknown(labels);
+void restricted_labels(const std::string& title, LabelSet& out) {
+  out = LabelSet();
   if (refused(title)) return;
-  get_multi_level_labels(title, labels);
-  const std::string& l1 = labels["label_l1"];
+  label_title(title, out);
   // Card labels always need the page itself.
-  if (equalsAny(l1, kMobCardLabels)) {
-    setAllUnknown(labels);
+  if (equalsAny(out.l1, kMobCardLabels)) {
+    out = LabelSet();
     return;
   }
-  if (equalsAny(l1, kMobLevel1Whitelist)) return;
-  if (labels["label_l2"] == kUnknown) setAllUnknown(labels);
+  if (equalsAny(out.l1, kMobLevel1Whitelist)) return;
+  if (out.l2 == kUnknown) out = LabelSet();
+}
+
+void get_label_dict_from_title_mob(const std::string& title, LabelMap& labels) {
+  // The keys are reset first, as the pass always did: a title handed in from
+  // this very map is read after the reset.
+  labels["label_l1"] = std::string(kUnknown);
+  labels["label_l2"] = std::string(kUnknown);
+  labels["label_l3"] = std::string(kUnknown);
+  LabelSet out;
+  restricted_labels(title, out);
+  labels["label_l1"] = std::move(out.l1);
+  labels["label_l2"] = std::move(out.l2);
+  labels["label_l3"] = std::move(out.l3);
 }
 
 }  // namespace ClassifierEngineV2

@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "rules/labels/label_engine.h"
 #include "rules/text/keyword_matcher.h"
 
 namespace ClassifierEngineV2 {
 
-// The restricted label pass of the first title pass.
+// The restricted label pass of the first title pass, into out.
+void restricted_labels(const std::string& title, LabelSet& out);
+// The same, into the three label keys.
 void get_label_dict_from_title_mob(const std::string& title,
                                    std::map<std::string, std::string>& labels);
 

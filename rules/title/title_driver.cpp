@@ -25,16 +25,16 @@ void workingV3(ClassifierOutput& record, const std::string& title, float pageAre
     applyHandwritingArea(record, pageArea);
     return;
   }
-  const std::string s = preprocess_title_for_name(title);
-  LabelMap labels;
+  std::string s = preprocess_title_for_name(title);
+  LabelSet labels;
   if (record.needVLM) {
     // Second pass: the caller asks again for the same page; take what the
     // full pass finds, "unknown" included.
-    get_multi_level_labels(s, labels);
+    label_title(s, labels);
     record.needVLM = false;
   } else {
-    get_label_dict_from_title_mob(s, labels);
-    if (labels["label_l1"] == "unknown") {
+    restricted_labels(s, labels);
+    if (labels.l1 == "unknown") {
       // Rejected: the caller keeps the raw title and may try another one.
       record.needVLM = true;
       applyHandwritingArea(record, pageArea);
@@ -42,8 +42,10 @@ void workingV3(ClassifierOutput& record, const std::string& title, float pageAre
     }
   }
   record.title = s;
-  get_label_for_tool_recommendation(labels, s, record);
-  get_label_for_label_tree(labels, s, record);
+  // One working copy serves both steps: the recommendation lower-cases it in
+  // place, and the label tree's working title is lower-cased anyway.
+  recommend_tool(labels.l1, labels.l2, labels.l3, s, record);
+  label_tree_of(labels.l1, labels.l2, std::move(s), record);
   applyHandwritingArea(record, pageArea);
 }
 

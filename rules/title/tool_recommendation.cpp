@@ -317,6 +317,11 @@ void get_label_for_tool_recommendation(const LabelMap& labels, std::string title
   const std::string& l1 = labels.at("label_l1");
   const std::string& l2 = labels.at("label_l2");
   const std::string& l3 = labels.at("label_l3");
+  recommend_tool(l1, l2, l3, title, out);
+}
+
+void recommend_tool(const std::string& l1, const std::string& l2, const std::string& l3,
+                    std::string& title, ClassifierOutput& out) {
   out.label.assign(kUnknown);
   out.labelL1 = l1;
   out.labelL2 = l2;

@@ -19,6 +19,11 @@ namespace ClassifierEngineV2 {
 void get_label_for_tool_recommendation(const LabelMap& labels, std::string title,
                                        ClassifierOutput& record);
 
+// The same with the labels given as they are; title is lower-cased (ASCII) in
+// place.
+void recommend_tool(const std::string& l1, const std::string& l2, const std::string& l3,
+                    std::string& title, ClassifierOutput& record);
+
 // The keyword lists the recommendation tests on the title.
 KeywordListSet tool_recommendation_keyword_lists();
 
