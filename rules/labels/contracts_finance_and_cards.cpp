@@ -82,15 +82,15 @@ constexpr std::string_view kCityCardEnd = "一卡通";
 constexpr std::string_view kSocialCardExcept[] = {"社保卡"};
 
 // A trailing bracket part, then a trailing "-" part after "合同-", cut off.
-std::string contractCut(const std::string& t) {
-  std::string c = t;
-  if (endsWithSv(c, ")") && c.find('(') != std::string::npos) {
+std::string_view contractCut(std::string_view t) {
+  std::string_view c = t;
+  if (endsWithSv(c, ")") && c.find('(') != std::string_view::npos) {
     const std::size_t p = c.rfind('(');
-    if (p > 0) c.resize(p);
+    if (p > 0) c = c.substr(0, p);
   }
-  if (!c.empty() && c.find("合同-") != std::string::npos) {
+  if (!c.empty() && c.find("合同-") != std::string_view::npos) {
     const std::size_t p = c.rfind('-');
-    if (p != std::string::npos && p > 0) c.resize(p);
+    if (p != std::string_view::npos && p > 0) c = c.substr(0, p);
   }
   return c;
 }
@@ -100,7 +100,8 @@ bool contractEntry(const RuleInput& in) {
   if (endsWithList(contractCut(t), kContractSuffixes)) return true;
   if (!in.tHits->endsWith(kContractSuffixes)) return false;
   const std::size_t p = t.find('(');
-  const std::string head = (p != std::string::npos && p > 0) ? t.substr(0, p) : t;
+  const std::string_view head =
+      (p != std::string::npos && p > 0) ? std::string_view(t).substr(0, p) : std::string_view(t);
   return !endsWithList(head, kContractHeadVeto);
 }
 

@@ -82,7 +82,10 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
     }
     e.firstMask = static_cast<std::uint32_t>(masks_.size());
     e.maskCount = static_cast<std::uint32_t>(words.size());
-    for (const auto& [w, bits] : words) masks_.push_back(WordMask{w, bits});
+    for (const auto& [w, bits] : words) {
+      masks_.push_back(WordMask{w, bits});
+      e.words |= 1ull << w;
+    }
   }
   unsigned bits = 4;
   while ((std::size_t{1} << bits) < byAddress.size() * 4) ++bits;
@@ -183,12 +186,14 @@ void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
   std::memset(hits.contains, 0, words * sizeof(std::uint64_t));
   std::memset(hits.prefix, 0, words * sizeof(std::uint64_t));
   std::memset(hits.suffix, 0, words * sizeof(std::uint64_t));
+  hits.containsWords = 0;
   const std::size_t n = s.size();
   if (emptyPattern_ >= 0) {
     const auto id = static_cast<std::uint32_t>(emptyPattern_);
     hits.contains[id >> 6] |= 1ull << (id & 63);
     hits.prefix[id >> 6] |= 1ull << (id & 63);
     hits.suffix[id >> 6] |= 1ull << (id & 63);
+    hits.containsWords |= 1ull << (id >> 6);
   }
   std::uint32_t state = 0;
   const std::uint16_t* next = next_.data();
@@ -198,6 +203,7 @@ void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
       const auto id = static_cast<std::uint32_t>(nodes_[o].pattern);
       const std::uint64_t bit = 1ull << (id & 63);
       hits.contains[id >> 6] |= bit;
+      hits.containsWords |= 1ull << (id >> 6);
       const std::size_t end = i + 1;
       if (end == patternLength_[id]) hits.prefix[id >> 6] |= bit;
       if (end == n) hits.suffix[id >> 6] |= bit;
@@ -226,8 +232,10 @@ const std::uint64_t* setOf(const KeywordMatcher::Hits& h, KeywordTest test) {
 int KeywordHits::first(KeywordTest test, const KeywordMatcher::CompiledList* list,
                        KeywordView keys) const {
   if (list == nullptr) return plainFirstHit(test, s_, keys);
-  const std::uint16_t* ids = m_.ids(*list);
   const KeywordMatcher::Hits& h = hits();
+  // No pattern of the list occurs at all: every test fails.
+  if ((list->words & h.containsWords) == 0) return -1;
+  const std::uint16_t* ids = m_.ids(*list);
   const std::size_t n = keys.size();
   if (test == KeywordTest::Equals) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -248,7 +256,9 @@ bool KeywordHits::any(KeywordTest test, const KeywordMatcher::CompiledList* list
   // The word masks cover the whole compiled list: only for a test of all of it.
   if (list == nullptr || list->size != keys.size() || test == KeywordTest::Equals)
     return first(test, list, keys) >= 0;
-  const std::uint64_t* set = setOf(hits(), test);
+  const KeywordMatcher::Hits& h = hits();
+  if ((list->words & h.containsWords) == 0) return false;
+  const std::uint64_t* set = setOf(h, test);
   const KeywordMatcher::WordMask* m = m_.masks(*list);
   for (std::uint32_t i = 0; i < list->maskCount; ++i) {
     if (set[m[i].word] & m[i].bits) return true;

@@ -52,6 +52,8 @@ class KeywordMatcher {
     std::uint32_t firstId = 0;    // into ids_
     std::uint32_t firstMask = 0;  // into masks_
     std::uint32_t maskCount = 0;
+    // Bit w set when a pattern of the list lies in hit-set word w.
+    std::uint64_t words = 0;
   };
   struct WordMask {
     std::uint32_t word;
@@ -77,9 +79,14 @@ class KeywordMatcher {
   // Patterns found in one text, as three bit sets indexed by pattern id.
   struct Hits {
     static constexpr std::size_t kWords = kMaxPatterns / 64;
+    static_assert(kWords <= 64, "one summary bit per hit-set word");
     std::uint64_t contains[kWords];
     std::uint64_t prefix[kWords];
     std::uint64_t suffix[kWords];
+    // Bit w set when contains[w] is not zero (prefix and suffix hits are
+    // contains hits too): one test rejects a list none of whose patterns
+    // occur.
+    std::uint64_t containsWords;
 
     static bool bit(const std::uint64_t* set, std::uint32_t id) {
       return (set[id >> 6] >> (id & 63)) & 1u;
