@@ -211,14 +211,6 @@ void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
   }
 }
 
-const KeywordMatcher::Hits& KeywordHits::hits() const {
-  if (!scanned_) {
-    m_.scan(s_, hits_);
-    scanned_ = true;
-  }
-  return hits_;
-}
-
 namespace {
 
 const std::uint64_t* setOf(const KeywordMatcher::Hits& h, KeywordTest test) {
@@ -229,8 +221,8 @@ const std::uint64_t* setOf(const KeywordMatcher::Hits& h, KeywordTest test) {
 
 }  // namespace
 
-int KeywordHits::first(KeywordTest test, const KeywordMatcher::CompiledList* list,
-                       KeywordView keys) const {
+int KeywordHits::firstHit(KeywordTest test, const KeywordMatcher::CompiledList* list,
+                          KeywordView keys) const {
   if (list == nullptr) return plainFirstHit(test, s_, keys);
   const KeywordMatcher::Hits& h = hits();
   // No pattern of the list occurs at all: every test fails.
@@ -251,11 +243,11 @@ int KeywordHits::first(KeywordTest test, const KeywordMatcher::CompiledList* lis
   return -1;
 }
 
-bool KeywordHits::any(KeywordTest test, const KeywordMatcher::CompiledList* list,
-                      KeywordView keys) const {
+bool KeywordHits::anyHit(KeywordTest test, const KeywordMatcher::CompiledList* list,
+                         KeywordView keys) const {
   // The word masks cover the whole compiled list: only for a test of all of it.
   if (list == nullptr || list->size != keys.size() || test == KeywordTest::Equals)
-    return first(test, list, keys) >= 0;
+    return firstHit(test, list, keys) >= 0;
   const KeywordMatcher::Hits& h = hits();
   if ((list->words & h.containsWords) == 0) return false;
   const std::uint64_t* set = setOf(h, test);

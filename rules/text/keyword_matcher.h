@@ -150,8 +150,15 @@ class KeywordHits {
   int first(KeywordTest test, KeywordView keys) const { return first(test, m_.find(keys), keys); }
   // The same with the compiled list of keys already looked up (nullptr when
   // keys was not compiled).
-  bool any(KeywordTest test, const KeywordMatcher::CompiledList* list, KeywordView keys) const;
-  int first(KeywordTest test, const KeywordMatcher::CompiledList* list, KeywordView keys) const;
+  // A list none of whose patterns occur fails every test at once.
+  bool any(KeywordTest test, const KeywordMatcher::CompiledList* list, KeywordView keys) const {
+    if (list != nullptr && (list->words & hits().containsWords) == 0) return false;
+    return anyHit(test, list, keys);
+  }
+  int first(KeywordTest test, const KeywordMatcher::CompiledList* list, KeywordView keys) const {
+    if (list != nullptr && (list->words & hits().containsWords) == 0) return -1;
+    return firstHit(test, list, keys);
+  }
 
   bool contains(KeywordView keys) const { return any(KeywordTest::Contains, keys); }
   bool startsWith(KeywordView keys) const { return any(KeywordTest::StartsWith, keys); }
@@ -163,7 +170,15 @@ class KeywordHits {
   int firstContained(KeywordView keys) const { return first(KeywordTest::Contains, keys); }
 
  private:
-  const KeywordMatcher::Hits& hits() const;
+  const KeywordMatcher::Hits& hits() const {
+    if (!scanned_) {
+      m_.scan(s_, hits_);
+      scanned_ = true;
+    }
+    return hits_;
+  }
+  bool anyHit(KeywordTest test, const KeywordMatcher::CompiledList* list, KeywordView keys) const;
+  int firstHit(KeywordTest test, const KeywordMatcher::CompiledList* list, KeywordView keys) const;
 
   const KeywordMatcher& m_;
   std::string_view s_;
