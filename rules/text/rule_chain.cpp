@@ -6,35 +6,36 @@ namespace {
 
 using CompiledList = KeywordMatcher::CompiledList;
 
-bool keywordMatch(KeywordTest m, std::string_view s, const KeywordHits* hits,
-                  const CompiledList* list, KeywordView keys) {
+inline bool keywordMatch(KeywordTest m, std::string_view s, const KeywordHits* hits,
+                         const CompiledList* list, KeywordView keys) {
   if (hits == nullptr) return plainFirstHit(m, s, keys) >= 0;
   return list != nullptr ? hits->any(m, list, keys) : hits->any(m, keys);
 }
 
 bool atomHolds(const Atom& a, const ConditionInputs& in, const CompiledList* list) {
-  bool v = false;
+  std::string_view s;
+  const KeywordHits* hits = nullptr;
   switch (a.subject) {
     case Subject::Never:
-      v = false;
-      break;
+      return a.negated;
     case Subject::Always:
-      v = true;
-      break;
+      return !a.negated;
     case Subject::HasTable:
-      v = in.hasTable;
-      break;
+      return in.hasTable != a.negated;
     case Subject::Title:
-      v = keywordMatch(a.match, in.t, in.tHits, list, a.keywords());
+      s = in.t;
+      hits = in.tHits;
       break;
     case Subject::L1:
-      v = keywordMatch(a.match, in.l1, in.l1Hits, list, a.keywords());
+      s = in.l1;
+      hits = in.l1Hits;
       break;
     case Subject::L2:
-      v = keywordMatch(a.match, in.l2, in.l2Hits, list, a.keywords());
+      s = in.l2;
+      hits = in.l2Hits;
       break;
   }
-  return v != a.negated;
+  return keywordMatch(a.match, s, hits, list, a.keywords()) != a.negated;
 }
 
 }  // namespace
