@@ -1,5 +1,6 @@
 #include "rules/label_tree/label_tree.h"
 
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -20,7 +21,37 @@ using CompiledList = KeywordMatcher::CompiledList;
 struct CompiledChain {
   std::vector<const CompiledList*> atoms;
   std::vector<std::size_t> categoryStart;  // per category, in chain order
+  // Per category: whether its entry can only hold through a keyword hit, and
+  // then the hit-set words of its keyword lists on t, l1 and l2. An entry of
+  // which every clause has a plain (not negated) keyword atom fails when none
+  // of those words holds a hit.
+  struct EntryWords {
+    bool needsHit = false;
+    std::uint64_t t = 0, l1 = 0, l2 = 0;
+  };
+  std::vector<EntryWords> entryWords;
 };
+
+CompiledChain::EntryWords entryWordsOf(const Condition& c, const CompiledList* const* lists) {
+  CompiledChain::EntryWords w;
+  w.needsHit = c.size > 0;
+  bool clauseHasKeyword = false;
+  for (std::size_t i = 0; i < c.size; ++i) {
+    const Atom& a = c.atoms[i];
+    if (i > 0 && a.opensClause) {
+      if (!clauseHasKeyword) w.needsHit = false;
+      clauseHasKeyword = false;
+    }
+    const bool keyword =
+        a.subject == Subject::Title || a.subject == Subject::L1 || a.subject == Subject::L2;
+    if (!keyword || a.negated || lists[i] == nullptr) continue;
+    clauseHasKeyword = true;
+    std::uint64_t& to = a.subject == Subject::Title ? w.t : a.subject == Subject::L1 ? w.l1 : w.l2;
+    to |= lists[i]->words;
+  }
+  if (!clauseHasKeyword) w.needsHit = false;
+  return w;
+}
 
 void compileCondition(const Condition& c, const KeywordMatcher& m, CompiledChain& out) {
   for (std::size_t i = 0; i < c.size; ++i) out.atoms.push_back(m.find(c.atoms[i].keywords()));
@@ -39,6 +70,7 @@ const CompiledChain& compiledChain() {
         const Category& cat = group.categories[k];
         c->categoryStart.push_back(c->atoms.size());
         compileCondition(cat.entry, m, *c);
+        c->entryWords.push_back(entryWordsOf(cat.entry, c->atoms.data() + c->categoryStart.back()));
         compileCondition(cat.veto, m, *c);
         for (std::size_t r = 0; r < cat.level2.size; ++r)
           compileCondition(cat.level2.rules[r].test, m, *c);
@@ -90,12 +122,19 @@ LabelTreeTrace runLabelTree(const std::string& t, std::string_view l1, std::stri
   const KeywordHits unknownHits(matcher, kUnknown);
   ConditionInputs in{t, l1, l2, record.hasTable, &tHits, &l1Hits, &l2Hits};
   const CompiledChain& compiled = compiledChain();
+  const std::uint64_t tWords = tHits.hitWords();
+  const std::uint64_t l2Words = l2Hits.hitWords();
   const CategoryChain chain = label_tree_chain();
   std::size_t flat = 0;
   for (std::size_t g = 0; g < chain.size; ++g) {
     const CategoryGroup group = chain.groups[g]();
     for (std::size_t c = 0; c < group.size; ++c, ++flat) {
       const Category& cat = group.categories[c];
+      const CompiledChain::EntryWords& w = compiled.entryWords[flat];
+      if (w.needsHit && (w.t & tWords) == 0 && (w.l1 & in.l1Hits->hitWords()) == 0 &&
+          (w.l2 & l2Words) == 0) {
+        continue;
+      }
       const CompiledList* const* lists = compiled.atoms.data() + compiled.categoryStart[flat];
       if (!holdsWith(cat.entry, in, lists)) continue;
       lists += cat.entry.size;

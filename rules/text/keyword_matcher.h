@@ -143,6 +143,9 @@ class KeywordHits {
   KeywordHits& operator=(const KeywordHits&) = delete;
 
   std::string_view text() const { return s_; }
+  // Bit w set when some pattern in hit-set word w occurs in the text; a list
+  // whose CompiledList::words share no bit with it has no hit at all.
+  std::uint64_t hitWords() const { return hits().containsWords; }
 
   // Whether some entry of keys passes the test on the text.
   bool any(KeywordTest test, KeywordView keys) const { return any(test, m_.find(keys), keys); }
