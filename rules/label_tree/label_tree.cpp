@@ -30,6 +30,10 @@ struct CompiledChain {
     std::uint64_t t = 0, l1 = 0, l2 = 0;
   };
   std::vector<EntryWords> entryWords;
+  // The same for every level-2 rule, in chain order, and where each
+  // category's rules start.
+  std::vector<EntryWords> ruleWords;
+  std::vector<std::size_t> ruleStart;
 };
 
 CompiledChain::EntryWords entryWordsOf(const Condition& c, const CompiledList* const* lists) {
@@ -72,13 +76,24 @@ const CompiledChain& compiledChain() {
         compileCondition(cat.entry, m, *c);
         c->entryWords.push_back(entryWordsOf(cat.entry, c->atoms.data() + c->categoryStart.back()));
         compileCondition(cat.veto, m, *c);
-        for (std::size_t r = 0; r < cat.level2.size; ++r)
+        c->ruleStart.push_back(c->ruleWords.size());
+        for (std::size_t r = 0; r < cat.level2.size; ++r) {
+          const std::size_t first = c->atoms.size();
           compileCondition(cat.level2.rules[r].test, m, *c);
+          c->ruleWords.push_back(entryWordsOf(cat.level2.rules[r].test, c->atoms.data() + first));
+        }
       }
     }
     compiled = c;
   });
   return *compiled;
+}
+
+// False when the test cannot hold: it needs a keyword hit and none of its
+// lists' words holds one.
+bool mayHold(const CompiledChain::EntryWords& w, std::uint64_t tWords, std::uint64_t l1Words,
+             std::uint64_t l2Words) {
+  return !w.needsHit || (w.t & tWords) != 0 || (w.l1 & l1Words) != 0 || (w.l2 & l2Words) != 0;
 }
 
 void apply(const Write& w, const ConditionInputs& in, std::string& field) {
@@ -130,11 +145,7 @@ LabelTreeTrace runLabelTree(const std::string& t, std::string_view l1, std::stri
     const CategoryGroup group = chain.groups[g]();
     for (std::size_t c = 0; c < group.size; ++c, ++flat) {
       const Category& cat = group.categories[c];
-      const CompiledChain::EntryWords& w = compiled.entryWords[flat];
-      if (w.needsHit && (w.t & tWords) == 0 && (w.l1 & in.l1Hits->hitWords()) == 0 &&
-          (w.l2 & l2Words) == 0) {
-        continue;
-      }
+      if (!mayHold(compiled.entryWords[flat], tWords, in.l1Hits->hitWords(), l2Words)) continue;
       const CompiledList* const* lists = compiled.atoms.data() + compiled.categoryStart[flat];
       if (!holdsWith(cat.entry, in, lists)) continue;
       lists += cat.entry.size;
@@ -149,11 +160,15 @@ LabelTreeTrace runLabelTree(const std::string& t, std::string_view l1, std::stri
       apply(cat.labelL1, in, record.labelL1);
       trace.category = cat.number;
       lists += cat.veto.size;
+      const CompiledChain::EntryWords* ruleWords =
+          compiled.ruleWords.data() + compiled.ruleStart[flat];
       const int rule = run_first_match(
           cat.level2.rules, cat.level2.size,
           [&](const Rule& r) {
             const CompiledList* const* ruleLists = lists;
             lists += r.test.size;
+            const CompiledChain::EntryWords& rw = *ruleWords++;
+            if (!mayHold(rw, tWords, in.l1Hits->hitWords(), l2Words)) return false;
             return holdsWith(r.test, in, ruleLists);
           },
           [&](const Rule& r) {
