@@ -1,7 +1,9 @@
 #include "rules/labels/label_engine.h"
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "rules/text/rule_chain.h"
@@ -95,19 +97,80 @@ std::string prepare_label_title(const std::string& title) {
   return t;
 }
 
+namespace {
+
+// Whether a rule's entry can only hold through a keyword hit on t, and then
+// the hit-set words of its lists: a rule none of whose words holds a hit is
+// passed over without being tried.
+struct RuleWords {
+  bool needsHit = false;
+  std::uint64_t words = 0;
+};
+
+RuleWords ruleWordsOf(const SectionRule& r, const KeywordMatcher& m) {
+  RuleWords w;
+  const Entry& e = r.entry;
+  if (e.fn != nullptr || e.derived) return w;
+  const KeywordMatcher::CompiledList* keys = m.find(e.keys);
+  const KeywordMatcher::CompiledList* alt = m.find(e.altKeys);
+  // A list that was not compiled is searched plainly: it has no words.
+  if ((keys == nullptr && !e.keys.empty()) || (alt == nullptr && !e.altKeys.empty())) return w;
+  w.needsHit = true;
+  if (keys != nullptr) w.words |= keys->words;
+  if (alt != nullptr) w.words |= alt->words;
+  return w;
+}
+
+struct GroupWords {
+  const SectionRule* rules;
+  std::vector<RuleWords> words;
+};
+
+// The words of every rule of the whole chain, made once.
+const std::vector<GroupWords>& chainWords() {
+  static std::once_flag once;
+  static const std::vector<GroupWords>* all = nullptr;
+  std::call_once(once, [] {
+    auto* v = new std::vector<GroupWords>;
+    const KeywordMatcher& m = label_rule_keyword_matcher();
+    for (const SectionGroup& g : label_rule_groups()) {
+      GroupWords gw{g.rules, {}};
+      for (std::size_t i = 0; i < g.size; ++i) gw.words.push_back(ruleWordsOf(g.rules[i], m));
+      v->push_back(std::move(gw));
+    }
+    all = v;
+  });
+  return *all;
+}
+
+const RuleWords* wordsOf(const SectionGroup& g) {
+  for (const GroupWords& gw : chainWords()) {
+    if (gw.rules == g.rules) return gw.words.data();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 SectionHit run_label_groups(const SectionGroup* groups, std::size_t count, const std::string& t,
                             LabelSet& out) {
   const KeywordMatcher& matcher = label_rule_keyword_matcher();
   const KeywordHits tHits(matcher, t);
+  const std::uint64_t tWords = tHits.hitWords();
   std::string derived;
   // The input of the rule being tried, kept for its level-2 block.
   std::optional<KeywordHits> derivedHits;
   std::optional<RuleInput> in;
   for (std::size_t gi = 0; gi < count; ++gi) {
     const SectionGroup& g = groups[gi];
+    const RuleWords* words = wordsOf(g);
     const int hit = rule_chain::run_first_match(
         g.rules, g.size,
         [&](const SectionRule& rule) {
+          if (words != nullptr) {
+            const RuleWords& w = words[&rule - g.rules];
+            if (w.needsHit && (w.words & tWords) == 0) return false;
+          }
           // The copy is made before the entry test, whether the rule holds or not.
           const bool hasCopy = rule.derive != nullptr;
           if (hasCopy) derived = rule.derive(t);
