@@ -59,20 +59,6 @@ bool isExtraMark(std::string_view c) {
   return std::binary_search(kSortedMarks.begin(), kSortedMarks.end(), pack(c));
 }
 
-bool isChineseCharacter(std::string_view c) {
-  if (c.size() != 3) return false;
-  const auto b0 = static_cast<unsigned char>(c[0]);
-  const auto b1 = static_cast<unsigned char>(c[1]);
-  const auto b2 = static_cast<unsigned char>(c[2]);
-  return b0 >= 0xE4 && b0 <= 0xE9 && b1 >= 0x80 && b1 <= 0xBF && b2 >= 0x80 && b2 <= 0xBF;
-}
-
-bool isEnglishLetter(std::string_view c) {
-  if (c.size() != 1) return false;
-  const char b = c[0];
-  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
-}
-
 void concatTexts(const std::vector<OCRLine>& lines, std::string& text) {
   text.clear();
   for (const OCRLine& line : lines) text += line.text;

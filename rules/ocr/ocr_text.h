@@ -28,8 +28,20 @@ int countEnglishCharacters(const std::vector<std::string>& characters);
 
 // The character tests behind the functions above, on one character.
 bool isExtraMark(std::string_view c);
-bool isChineseCharacter(std::string_view c);
-bool isEnglishLetter(std::string_view c);
+// Inline: the OCR driver tests every character of the page.
+inline bool isChineseCharacter(std::string_view c) {
+  if (c.size() != 3) return false;
+  const auto b0 = static_cast<unsigned char>(c[0]);
+  const auto b1 = static_cast<unsigned char>(c[1]);
+  const auto b2 = static_cast<unsigned char>(c[2]);
+  return b0 >= 0xE4 && b0 <= 0xE9 && b1 >= 0x80 && b1 <= 0xBF && b2 >= 0x80 && b2 <= 0xBF;
+}
+
+inline bool isEnglishLetter(std::string_view c) {
+  if (c.size() != 1) return false;
+  const char b = c[0];
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
 
 // The bytes that the cleaning's two regular expressions delete: "\d+" and the
 // bracket class " ,./;'(){}+-=`<>?:"|_~!@#$%^&*", whose "+-=" is the range

@@ -116,13 +116,6 @@ std::string fullwidth_to_halfwidth(const std::string& s) {
   return out;
 }
 
-std::size_t utf8_char_length(unsigned char b) {
-  if (b < 0x80) return 1;
-  std::size_t n = 2;
-  for (int bit = 5; bit >= 0 && (b >> bit) & 1u; --bit) ++n;
-  return n;
-}
-
 void split_utf8_string(const std::string& s, std::vector<std::string>& out) {
   std::size_t pos = 0;
   while (pos < s.size()) {

@@ -70,7 +70,13 @@ std::string fullwidth_to_halfwidth(const std::string& s);
 void string_replace(std::string& s, const std::string& from, const std::string& to);
 std::vector<std::string> string_split(const std::string& s, const std::string& d);
 // Byte length of the character whose first byte is b (see the walk rule).
-std::size_t utf8_char_length(unsigned char b);
+// Inline: the OCR text walk calls it once a character.
+inline std::size_t utf8_char_length(unsigned char b) {
+  if (b < 0x80) return 1;
+  std::size_t n = 2;
+  for (int bit = 5; bit >= 0 && (b >> bit) & 1u; --bit) ++n;
+  return n;
+}
 void split_utf8_string(const std::string& s, std::vector<std::string>& out);
 
 }  // namespace ClassifierEngineV2
