@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <mutex>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "rules/text/internal_tags.h"
 #include "rules/text/rule_chain.h"
@@ -301,6 +303,33 @@ constexpr ToolRule kToolRules[] = {
     {always(), quoteDocument, kTradeTag},
 };
 
+// The compiled list of every atom of the chain, rule by rule, looked up once
+// (nullptr for the atoms on l1 and l2, which are searched plainly).
+struct CompiledRules {
+  std::vector<const KeywordMatcher::CompiledList*> atoms;
+  std::size_t start[std::size(kToolRules)] = {};
+};
+
+const CompiledRules& compiledRules() {
+  static std::once_flag once;
+  static const CompiledRules* compiled = nullptr;
+  std::call_once(once, [] {
+    auto* c = new CompiledRules;
+    const KeywordMatcher& m = title_pass_keyword_matcher();
+    for (std::size_t r = 0; r < std::size(kToolRules); ++r) {
+      c->start[r] = c->atoms.size();
+      const rule_chain::Condition& test = kToolRules[r].test;
+      for (std::size_t i = 0; i < test.size; ++i) {
+        const rule_chain::Atom& a = test.atoms[i];
+        c->atoms.push_back(a.subject == rule_chain::Subject::Title ? m.find(a.keywords())
+                                                                   : nullptr);
+      }
+    }
+    compiled = c;
+  });
+  return *compiled;
+}
+
 // The lists tested on the title, compiled into the keyword matcher.
 constexpr KeywordView kTitleLists[] = {
     kContractWords,         kSampleExamTitles,  kInvoiceWords,        kCompositionWords,
@@ -333,10 +362,12 @@ void recommend_tool(const std::string& l1, const std::string& l2, const std::str
   // Only the title is tested through the matcher; l1 and l2 are short.
   const rule_chain::ConditionInputs tests{t, l1, l2, false, &th, nullptr, nullptr};
   const ToolInput in{tests, t, l2};
+  const CompiledRules& compiled = compiledRules();
   rule_chain::run_first_match(
       kToolRules, std::size(kToolRules),
       [&](const ToolRule& r) {
-        return rule_chain::holdsWith(r.test, tests, nullptr) &&
+        const auto* lists = compiled.atoms.data() + compiled.start[&r - kToolRules];
+        return rule_chain::holdsWith(r.test, tests, lists) &&
                (r.guard == nullptr || r.guard(in, out));
       },
       [&](const ToolRule& r) {
