@@ -1,5 +1,8 @@
 #include "rules/text/text_utils.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ClassifierEngineV2 {
 
 bool containsSv(std::string_view s, std::string_view x) {
@@ -111,8 +114,25 @@ std::string fullwidth_to_halfwidth(const std::string& s) {
       {"\xEF\xBC\x88", "("}, {"\xEF\xBC\x81", "!"}, {"\xEF\xBC\x8C", ","}, {"\xEF\xBC\x9B", ";"},
       {"\xEF\xBC\x9A", ":"}, {"\xEF\xBC\x89", ")"}, {"\xEF\xBC\x9F", "?"},
   };
-  std::string out = s;
-  for (const auto& m : kMarks) string_replace(out, std::string(m[0]), std::string(m[1]));
+  // Every mark is three bytes and becomes one ASCII byte, so a replacement
+  // never makes a new mark: one pass replaces them all, as replacing each
+  // mark until none is left would.
+  std::string out;
+  out.reserve(s.size());
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s[i] == '\xEF' && i + 2 < n && s[i + 1] == '\xBC') {
+      const std::string_view c(s.data() + i, 3);
+      const auto* m = std::find_if(std::begin(kMarks), std::end(kMarks),
+                                   [&](const auto& mark) { return mark[0] == c; });
+      if (m != std::end(kMarks)) {
+        out.append((*m)[1]);
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(s[i]);
+  }
   return out;
 }
 
