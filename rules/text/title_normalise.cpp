@@ -52,7 +52,13 @@ constexpr std::array<std::string_view, kCorrectionCount> kWrongWords = wrongWord
 const KeywordMatcher& correctionMatcher() {
   static std::once_flag once;
   static const KeywordMatcher* matcher = nullptr;
-  std::call_once(once, [] { matcher = new KeywordMatcher({KeywordView(kWrongWords)}); });
+  std::call_once(once, [] {
+    // The whole list for the first scan, and every word alone for the scans
+    // after a correction.
+    std::vector<KeywordView> lists{KeywordView(kWrongWords)};
+    for (const std::string_view& w : kWrongWords) lists.push_back(KeywordView(&w, 1));
+    matcher = new KeywordMatcher(lists);
+  });
   return *matcher;
 }
 
@@ -72,14 +78,22 @@ std::string preprocess_title_for_name(const std::string& title) {
       removeAll(t, p.close);
     }
   }
-  // One scan finds the first word to correct in the title as it came; once a
-  // correction has changed it, the later words are searched plainly.
-  const int first = KeywordHits(correctionMatcher(), t).firstContained(KeywordView(kWrongWords));
-  if (first >= 0) {
-    for (std::size_t i = static_cast<std::size_t>(first); i < kCorrectionCount; ++i) {
-      const TitleCorrection& c = kTitleCorrections[i];
-      if (static_cast<int>(i) == first || containsSv(t, c.wrong))
-        string_replace(t, std::string(c.wrong), std::string(c.right));
+  // The corrections apply in order, each to the title as the ones before
+  // left it: one scan finds the first word to correct, and after each
+  // correction one scan of the changed title finds the next.
+  const KeywordMatcher& m = correctionMatcher();
+  int next = KeywordHits(m, t).firstContained(KeywordView(kWrongWords));
+  while (next >= 0) {
+    const auto i = static_cast<std::size_t>(next);
+    const TitleCorrection& c = kTitleCorrections[i];
+    string_replace(t, std::string(c.wrong), std::string(c.right));
+    const KeywordHits hits(m, t);
+    next = -1;
+    for (std::size_t j = i + 1; j < kCorrectionCount; ++j) {
+      if (hits.contains(KeywordView(&kWrongWords[j], 1))) {
+        next = static_cast<int>(j);
+        break;
+      }
     }
   }
   return t;
