@@ -214,11 +214,8 @@ std::vector<KeywordView> label_rule_keyword_lists() {
 }
 
 const KeywordMatcher& label_rule_keyword_matcher() {
-  // Built once and kept for the life of the process.
-  static std::once_flag once;
-  static const KeywordMatcher* matcher = nullptr;
-  std::call_once(once, [] { matcher = new KeywordMatcher(label_rule_keyword_lists()); });
-  return *matcher;
+  static OnceKeywordMatcher matcher;
+  return matcher.get([] { return label_rule_keyword_lists(); });
 }
 
 SectionGroups label_rule_groups() {

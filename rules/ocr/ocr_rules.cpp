@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <iterator>
-#include <mutex>
 #include <string_view>
 
 #include "rules/text/internal_tags.h"
@@ -79,13 +78,9 @@ constexpr KeywordView kPageLists[] = {kTradeDocumentKeywords,
                                       kAgreementKeywords};
 
 const KeywordMatcher& pageKeywordMatcher() {
-  static std::once_flag once;
-  static const KeywordMatcher* matcher = nullptr;
-  std::call_once(once, [] {
-    matcher =
-        new KeywordMatcher(std::vector<KeywordView>(std::begin(kPageLists), std::end(kPageLists)));
-  });
-  return *matcher;
+  static OnceKeywordMatcher matcher;
+  return matcher.get(
+      [] { return std::vector<KeywordView>(std::begin(kPageLists), std::end(kPageLists)); });
 }
 
 // The page as the rules read it.

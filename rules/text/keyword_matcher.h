@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -133,6 +134,21 @@ class KeywordMatcher {
   std::vector<WordMask> masks_;
   std::vector<CompiledList> lists_;  // open addressing by address
   unsigned slotShift_ = 60;
+};
+
+// A matcher compiled at first use from the lists a function returns, then
+// kept for the life of the process; each rule library holds its own.
+class OnceKeywordMatcher {
+ public:
+  template <typename ListsFn>
+  const KeywordMatcher& get(ListsFn&& lists) {
+    std::call_once(once_, [&] { matcher_ = new KeywordMatcher(lists()); });
+    return *matcher_;
+  }
+
+ private:
+  std::once_flag once_;
+  const KeywordMatcher* matcher_ = nullptr;
 };
 
 // The keyword hits of one text, scanned on first use.

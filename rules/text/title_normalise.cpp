@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -50,16 +49,14 @@ constexpr std::array<std::string_view, kCorrectionCount> wrongWords() {
 constexpr std::array<std::string_view, kCorrectionCount> kWrongWords = wrongWords();
 
 const KeywordMatcher& correctionMatcher() {
-  static std::once_flag once;
-  static const KeywordMatcher* matcher = nullptr;
-  std::call_once(once, [] {
+  static OnceKeywordMatcher matcher;
+  return matcher.get([] {
     // The whole list for the first scan, and every word alone for the scans
     // after a correction.
     std::vector<KeywordView> lists{KeywordView(kWrongWords)};
     for (const std::string_view& w : kWrongWords) lists.push_back(KeywordView(&w, 1));
-    matcher = new KeywordMatcher(lists);
+    return lists;
   });
-  return *matcher;
 }
 
 }  // namespace

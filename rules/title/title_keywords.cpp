@@ -1,6 +1,5 @@
 #include "rules/title/title_keywords.h"
 
-#include <mutex>
 
 #include "rules/label_tree/label_tree_rules.h"
 #include "rules/labels/label_engine.h"
@@ -20,14 +19,12 @@ void addTitlePassLists(std::vector<KeywordView>& lists) {
 
 const KeywordMatcher& title_pass_keyword_matcher() {
   // Built once and kept for the life of the process.
-  static std::once_flag once;
-  static const KeywordMatcher* matcher = nullptr;
-  std::call_once(once, [] {
+  static OnceKeywordMatcher matcher;
+  return matcher.get([] {
     std::vector<KeywordView> lists;
     addTitlePassLists(lists);
-    matcher = new KeywordMatcher(lists);
+    return lists;
   });
-  return *matcher;
 }
 
 std::vector<KeywordView> title_keyword_lists() {
@@ -38,10 +35,8 @@ std::vector<KeywordView> title_keyword_lists() {
 }
 
 const KeywordMatcher& title_keyword_matcher() {
-  static std::once_flag once;
-  static const KeywordMatcher* matcher = nullptr;
-  std::call_once(once, [] { matcher = new KeywordMatcher(title_keyword_lists()); });
-  return *matcher;
+  static OnceKeywordMatcher matcher;
+  return matcher.get([] { return title_keyword_lists(); });
 }
 
 }  // namespace ClassifierEngineV2
