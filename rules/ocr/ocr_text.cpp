@@ -44,18 +44,9 @@ constexpr bool marksFitThreeBytes() {
 }
 static_assert(marksFitThreeBytes(), "marks are packed into three bytes");
 
-// First bytes of the marks: every other character (all of CJK) passes at once.
-constexpr std::array<bool, 256> markLeadBytes() {
-  std::array<bool, 256> lead{};
-  for (std::string_view m : kExtraPunctuations) lead[static_cast<unsigned char>(m[0])] = true;
-  return lead;
-}
-constexpr std::array<bool, 256> kMarkLead = markLeadBytes();
-
 }  // namespace
 
-bool isExtraMark(std::string_view c) {
-  if (c.empty() || c.size() > 3 || !kMarkLead[static_cast<unsigned char>(c[0])]) return false;
+bool isListedMark(std::string_view c) {
   return std::binary_search(kSortedMarks.begin(), kSortedMarks.end(), pack(c));
 }
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/record/classifier_output.h"
+#include "rules/ocr/ocr_lists.h"
 #include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
@@ -27,7 +29,21 @@ int countChineseCharacters(const std::vector<std::string>& characters);
 int countEnglishCharacters(const std::vector<std::string>& characters);
 
 // The character tests behind the functions above, on one character.
-bool isExtraMark(std::string_view c);
+// First bytes of the extra marks: every other character (all of CJK) is no
+// mark at once.
+constexpr std::array<bool, 256> extraMarkLeadBytes() {
+  std::array<bool, 256> lead{};
+  for (std::string_view m : kExtraPunctuations) lead[static_cast<unsigned char>(m[0])] = true;
+  return lead;
+}
+inline constexpr std::array<bool, 256> kExtraMarkLead = extraMarkLeadBytes();
+// c is one of the extra marks, of one to three bytes.
+bool isListedMark(std::string_view c);
+// Inline: the OCR text walk tests every character.
+inline bool isExtraMark(std::string_view c) {
+  if (c.empty() || c.size() > 3 || !kExtraMarkLead[static_cast<unsigned char>(c[0])]) return false;
+  return isListedMark(c);
+}
 // Inline: the OCR driver tests every character of the page.
 inline bool isChineseCharacter(std::string_view c) {
   if (c.size() != 3) return false;
