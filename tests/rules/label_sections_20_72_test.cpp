@@ -4,7 +4,6 @@
 #include <string>
 
 #include "rules/labels/label_engine.h"
-
 #include "tests/rules/label_cases.h"
 
 namespace ClassifierEngineV2 {
