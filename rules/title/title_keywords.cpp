@@ -1,6 +1,5 @@
 #include "rules/title/title_keywords.h"
 
-
 #include "rules/label_tree/label_tree_rules.h"
 #include "rules/labels/label_engine.h"
 #include "rules/title/restricted_pass.h"
