@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/settings.h"
-#include "rules/text_utils.h"
+#include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
 namespace {
