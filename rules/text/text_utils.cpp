@@ -1,6 +1,8 @@
 #include "rules/text/text_utils.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace ClassifierEngineV2 {
@@ -67,7 +69,25 @@ bool endsWithList(std::string_view s, KeywordView keys) {
 }
 
 void ascii_lower_in_place(std::string& s) {
-  for (char& c : s) c = ascii_lower(c);
+  // Eight bytes at a time: a byte gets 0x20 added when it is below 0x80, at
+  // least 'A' and at most 'Z' (the sums stay inside each byte).
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x80 * kOnes;
+  char* p = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const std::uint64_t low = w & ~kHigh;
+    const std::uint64_t atLeastA = low + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low + (0x7F - 'Z') * kOnes;
+    const std::uint64_t upper = atLeastA & ~aboveZ & ~w & kHigh;
+    if (upper == 0) continue;
+    w |= upper >> 2;
+    std::memcpy(p + i, &w, 8);
+  }
+  for (; i < n; ++i) p[i] = ascii_lower(p[i]);
 }
 
 std::string lstrip(const std::string& s, const std::string& x) {
@@ -208,18 +228,26 @@ std::string fullwidth_to_halfwidth(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (s[i] == '\xEF' && i + 2 < n && s[i + 1] == '\xBC') {
+  std::size_t i = 0;
+  while (i < n) {
+    // Every mark starts with 0xEF: copy up to the next one.
+    const void* lead = std::memchr(s.data() + i, 0xEF, n - i);
+    const std::size_t at = lead == nullptr ? n : static_cast<const char*>(lead) - s.data();
+    out.append(s, i, at - i);
+    i = at;
+    if (i == n) break;
+    if (i + 2 < n && s[i + 1] == '\xBC') {
       const std::string_view c(s.data() + i, 3);
       const auto* m = std::find_if(std::begin(kMarks), std::end(kMarks),
                                    [&](const auto& mark) { return mark[0] == c; });
       if (m != std::end(kMarks)) {
         out.append((*m)[1]);
-        i += 2;
+        i += 3;
         continue;
       }
     }
     out.push_back(s[i]);
+    ++i;
   }
   return out;
 }

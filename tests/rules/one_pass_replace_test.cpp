@@ -122,5 +122,31 @@ TEST(OnePassReplace, TitleNormalisationMatchesPlainSteps) {
   }
 }
 
+TEST(OnePassReplace, WordWiseLowerCasingMatchesBytewise) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 2000; ++round) {
+    std::string s(rng() % 40, '\0');
+    for (char& c : s) c = static_cast<char>(rng() % 4 == 0 ? 'A' + rng() % 26 : rng() % 256);
+    std::string expected = s;
+    for (char& c : expected) c = ascii_lower(c);
+    ascii_lower_in_place(s);
+    ASSERT_EQ(s, expected);
+  }
+}
+
+TEST(OnePassReplace, FullwidthMarksMatchReplacingEachMark) {
+  const std::vector<std::string> pieces = {"（", "！",   "，",       "；",   "：", "）", "？",
+                                           "Ａ", "\xEF", "\xEF\xBC", "\xBC", "a",  "合"};
+  const std::pair<std::string, std::string> marks[] = {
+      {"（", "("}, {"！", "!"}, {"，", ","}, {"；", ";"}, {"：", ":"}, {"）", ")"}, {"？", "?"}};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 5000; ++round) {
+    const std::string s = randomText(rng, pieces, rng() % 12);
+    std::string expected = s;
+    for (const auto& [mark, ascii] : marks) plainReplace(expected, mark, ascii);
+    ASSERT_EQ(fullwidth_to_halfwidth(s), expected) << s;
+  }
+}
+
 }  // namespace
 }  // namespace ClassifierEngineV2
