@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,12 +73,15 @@ constexpr bool canChange(std::size_t i, std::size_t j) {
          canOverlap(c.right, kTitleCorrections[j].wrong);
 }
 
-using ChangeTable = std::array<std::array<bool, kCorrectionCount>, kCorrectionCount>;
+// Per correction, the later corrections it can change, one bit each.
+using ChangeTable = std::array<std::uint64_t, kCorrectionCount>;
 
 constexpr ChangeTable changeTable() {
   ChangeTable t{};
   for (std::size_t i = 0; i < kCorrectionCount; ++i) {
-    for (std::size_t j = i + 1; j < kCorrectionCount; ++j) t[i][j] = canChange(i, j);
+    for (std::size_t j = i + 1; j < kCorrectionCount; ++j) {
+      if (canChange(i, j)) t[i] |= std::uint64_t{1} << j;
+    }
   }
   return t;
 }
@@ -108,24 +112,26 @@ std::string preprocess_title_for_name(const std::string& title) {
   const KeywordMatcher& m = correctionMatcher();
   const KeywordMatcher::CompiledList* list = m.find(KeywordView(kWrongWords));
   const std::uint16_t* ids = m.ids(*list);
-  std::array<bool, kCorrectionCount> present{};
-  std::array<bool, kCorrectionCount> stale{};
+  static_assert(kCorrectionCount <= 64, "one bit per correction");
+  std::uint64_t present = 0;
+  std::uint64_t stale = 0;
   auto findPresent = [&](std::size_t from) {
     const KeywordHits hits(m, t);
+    present &= (std::uint64_t{1} << from) - 1;
+    stale = 0;
+    if (hits.hitWords() == 0) return;
     for (std::size_t j = from; j < kCorrectionCount; ++j) {
-      present[j] = hits.containsId(ids[j]);
-      stale[j] = false;
+      if (hits.containsId(ids[j])) present |= std::uint64_t{1} << j;
     }
   };
   findPresent(0);
-  for (std::size_t i = 0; i < kCorrectionCount; ++i) {
-    if (stale[i]) findPresent(i);
-    if (!present[i]) continue;
+  for (std::size_t i = 0; i < kCorrectionCount && (present | stale) >> i != 0; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (stale & bit) findPresent(i);
+    if (!(present & bit)) continue;
     const TitleCorrection& c = kTitleCorrections[i];
     const bool chained = string_replace_chained(t, c.wrong, c.right);
-    for (std::size_t j = i + 1; j < kCorrectionCount; ++j) {
-      if (chained || kCanChange[i][j]) stale[j] = true;
-    }
+    stale |= chained ? ~std::uint64_t{0} << (i + 1) : kCanChange[i];
   }
   return t;
 }
