@@ -1,6 +1,5 @@
 #include "rules/text/keyword_matcher.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -43,7 +42,6 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
     const auto id = static_cast<std::uint32_t>(patternLength_.size());
     if (id >= kMaxPatterns) throw std::length_error("too many keywords for one matcher");
     patternLength_.push_back(static_cast<std::uint32_t>(k.size()));
-    if (k.size() > maxPatternLength_) maxPatternLength_ = k.size();
     ids.emplace(k, id);
     if (k.empty()) {
       emptyPattern_ = static_cast<std::int32_t>(id);
@@ -199,38 +197,18 @@ void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
   }
   std::uint32_t state = 0;
   const std::uint16_t* next = next_.data();
-  const Node* nodes = nodes_.data();
-  const std::size_t classes = classCount_;
-  std::uint64_t containsWords = hits.containsWords;
-  // A hit can start the text only within the longest pattern's length of
-  // its start, and end it only at the last byte; between those only the
-  // contains set is written.
-  const std::size_t edge = std::min(n, maxPatternLength_);
-  const std::size_t last = n == 0 ? 0 : n - 1;
-  std::size_t i = 0;
-  auto edgeStep = [&] {
-    state = next[state * classes + classOf_[static_cast<unsigned char>(s[i])]];
-    for (std::uint32_t o = nodes[state].output; o != 0; o = nodes[nodes[o].fail].output) {
-      const auto id = static_cast<std::uint32_t>(nodes[o].pattern);
+  for (std::size_t i = 0; i < n; ++i) {
+    state = next[state * classCount_ + classOf_[static_cast<unsigned char>(s[i])]];
+    for (std::uint32_t o = nodes_[state].output; o != 0; o = nodes_[nodes_[o].fail].output) {
+      const auto id = static_cast<std::uint32_t>(nodes_[o].pattern);
       const std::uint64_t bit = 1ull << (id & 63);
       hits.contains[id >> 6] |= bit;
-      containsWords |= 1ull << (id >> 6);
+      hits.containsWords |= 1ull << (id >> 6);
       const std::size_t end = i + 1;
       if (end == patternLength_[id]) hits.prefix[id >> 6] |= bit;
       if (end == n) hits.suffix[id >> 6] |= bit;
     }
-  };
-  for (; i < edge; ++i) edgeStep();
-  for (; i < last; ++i) {
-    state = next[state * classes + classOf_[static_cast<unsigned char>(s[i])]];
-    for (std::uint32_t o = nodes[state].output; o != 0; o = nodes[nodes[o].fail].output) {
-      const auto id = static_cast<std::uint32_t>(nodes[o].pattern);
-      hits.contains[id >> 6] |= 1ull << (id & 63);
-      containsWords |= 1ull << (id >> 6);
-    }
   }
-  for (; i < n; ++i) edgeStep();
-  hits.containsWords = containsWords;
 }
 
 namespace {

@@ -129,7 +129,6 @@ class KeywordMatcher {
   std::size_t classCount_ = 1;
   std::vector<std::uint16_t> next_;
   std::vector<std::uint32_t> patternLength_;
-  std::size_t maxPatternLength_ = 0;
   std::int32_t emptyPattern_ = -1;
   std::vector<std::uint16_t> ids_;
   std::vector<WordMask> masks_;
