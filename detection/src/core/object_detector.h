@@ -10,7 +10,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "wrap/param.h"
+#include "base/param.h"
 #include "wrap/thalvox.h"
 
 namespace backend {
