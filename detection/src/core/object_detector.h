@@ -11,7 +11,7 @@
 #include <opencv2/core.hpp>
 
 #include "base/param.h"
-#include "wrap/thalvox.h"
+#include "base/runtime_config.h"
 
 namespace backend {
 class BaseNetwork;
