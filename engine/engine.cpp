@@ -2,7 +2,8 @@
 
 #include "backend/base_network.h"
 #include "engine/wall_clock.h"
-#include "rules/drivers.h"
+#include "rules/title/title_driver.h"
+#include "rules/ocr/ocr_driver.h"
 #include "wrap/thalvox.h"
 
 namespace ClassifierEngineV2 {
