@@ -16,7 +16,7 @@
 #include "post/base_postproc.h"
 #include "post/minrect_runner.h"
 #include "post/nms_runner.h"
-#include "wrap/param.h"
+#include "base/param.h"
 
 namespace {
 

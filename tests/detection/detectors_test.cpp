@@ -10,7 +10,7 @@
 #include "backend/mnn/tensor.h"
 #include "dets/rpn_detector.h"
 #include "dets/seg_detector.h"
-#include "wrap/param.h"
+#include "base/param.h"
 
 namespace {
 

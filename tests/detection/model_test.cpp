@@ -18,7 +18,7 @@
 #include "core/object_detector.h"
 #include "model_cipher.h"
 #include "wrap/network_option.h"
-#include "wrap/string_utils.h"
+#include "base/string_utils.h"
 #include "wrap/thalvox.h"
 
 namespace Thalvox {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/object_detector.h"
-#include "wrap/param.h"
+#include "base/param.h"
 
 namespace Thalvox {
 namespace {

@@ -7,7 +7,7 @@
 #include "base/polygon.h"
 #include "base/tensor.h"
 #include "post/base_postproc.h"
-#include "wrap/param.h"
+#include "base/param.h"
 
 namespace {
 

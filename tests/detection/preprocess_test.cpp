@@ -8,7 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include "prep/base_preproc.h"
-#include "wrap/param.h"
+#include "base/param.h"
 
 namespace {
 

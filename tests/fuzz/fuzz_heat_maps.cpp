@@ -10,7 +10,7 @@
 
 #include "base/tensor.h"
 #include "post/base_postproc.h"
-#include "wrap/param.h"
+#include "base/param.h"
 
 namespace {
 

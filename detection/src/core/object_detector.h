@@ -10,8 +10,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "wrap/param.h"
-#include "wrap/thalvox.h"
+#include "base/param.h"
+#include "base/runtime_config.h"
 
 namespace backend {
 class BaseNetwork;

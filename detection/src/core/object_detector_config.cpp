@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/object_detector.h"
-#include "wrap/c_numbers.h"
+#include "base/c_numbers.h"
 
 namespace Thalvox {
 

@@ -9,7 +9,7 @@
 
 #include "backend/base_network.h"
 #include "backend/mnn/tensor.h"
-#include "wrap/param.h"
+#include "base/param.h"
 
 namespace Thalvox {
 

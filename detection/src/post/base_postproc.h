@@ -10,7 +10,7 @@
 
 #include "base/polygon.h"
 #include "base/tensor.h"
-#include "wrap/param.h"
+#include "base/param.h"
 
 namespace Thalvox {
 

@@ -13,7 +13,7 @@
 
 #include "backend/mnn/tensor.h"
 #include "backend/sysinfo.h"
-#include "wrap/param.h"
+#include "base/param.h"
 
 namespace Thalvox {
 

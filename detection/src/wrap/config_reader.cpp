@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "wrap/config_keys.h"
-#include "wrap/string_utils.h"
+#include "base/string_utils.h"
 
 namespace Thalvox {
 

@@ -1,4 +1,4 @@
-#include "wrap/c_numbers.h"
+#include "base/c_numbers.h"
 
 #include <cfloat>
 #include <cmath>
