@@ -5,6 +5,7 @@
 #include "backend/base_network.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
+#include "engine/settings.h"
 #include "engine/stage_input.h"
 
 namespace ClassifierEngineV2 {
@@ -22,7 +23,9 @@ const std::string& label_at(const std::vector<std::string>& labels, int32_t inde
 
 int Engine::RunClassification(const cv::Mat& image, ClassifierOutput& record) {
   if (classificationNet == nullptr) return kNoClassificationNetwork;
-  const int side = target_side(configBlocks, "cls_target_size", 640, 2048, 640);
+  using namespace classification_settings;
+  const int side = target_side(configBlocks, "cls_target_size", kMinTargetSide, kMaxTargetSide,
+                               kDefaultTargetSide);
   square_network_input(image, side, record, classificationInput);
   const std::vector<backend::Tensor> inputs{classificationInput};
 

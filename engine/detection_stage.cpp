@@ -12,26 +12,17 @@
 
 #include "engine/engine.h"
 #include "engine/engine_status.h"
+#include "engine/settings.h"
 
 namespace ClassifierEngineV2 {
 namespace {
 
 using Quad = std::vector<cv::Point_<float>>;
+using namespace detection_settings;
 
-// Pages smaller than this on both sides are padded to it with white.
-constexpr int kMinDetectionSide = 640;
-
+// The detection classes the stage's rules read.
 constexpr std::array<std::string_view, 4> kRequiredClasses = {"table", "handwritten", "formula",
                                                               "title"};
-constexpr float kBoxScore = 0.35f;
-constexpr float kTitleScore = 0.5f;
-constexpr float kMinHandwrittenArea = 400.0f;
-constexpr float kMinFormulaArea = 1600.0f;
-constexpr float kMaxHandwrittenRatio = 0.5f;
-constexpr double kPageFormulaRatio = 0.8;
-constexpr int kManyFormulas = 5;
-constexpr double kUprightSine = 0.9848;
-constexpr double kTableThresholdSlope = -1.3;
 
 // Differences in single precision, the root taken in double, kept as float.
 float distance(const cv::Point_<float>& a, const cv::Point_<float>& b) {
@@ -205,15 +196,15 @@ int Engine::RunDetection(const cv::Mat& image, ClassifierOutput& record) {
   if (detectionModel == nullptr) return kNoDetectionModel;
 
   Thalvox::RuntimeConfig config;
-  config.insize_steps = 0;
-  config.nms_class_mode = -1;
-  config.base_insize = -1;
+  config.insize_steps = kNoInputSizeSteps;
+  config.nms_class_mode = kModelsOwnSetting;
+  config.base_insize = kModelsOwnSetting;
   config.force_area = false;
   config.split = false;
-  config.split_size = 384;
-  config.split_overlap = 64;
-  config.fixed_insize = -1;
-  config.max_scale = 1.0f;
+  config.split_size = kSplitSize;
+  config.split_overlap = kSplitOverlap;
+  config.fixed_insize = kNoFixedInputSize;
+  config.max_scale = kModelsOwnMaxScale;
   config.resize_strategy = "resize_by_long";
   config.post_mode = "loop";
   config.group_nms = true;

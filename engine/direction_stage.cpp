@@ -5,22 +5,16 @@
 #include "backend/base_network.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
+#include "engine/settings.h"
 #include "engine/stage_input.h"
 
 namespace ClassifierEngineV2 {
-namespace {
-
-constexpr int kQuarterTurns = 4;
-constexpr int kLanguages = 3;
-constexpr int kChinese = 0;
-constexpr int kEnglish = 1;
-constexpr double kLanguageThreshold = 0.4;
-
-}  // namespace
 
 int Engine::RunDirection(const cv::Mat& image, ClassifierOutput& record) {
+  using namespace direction_settings;
   if (directionNet == nullptr) return kNoDirectionNetwork;
-  const int side = target_side(configBlocks, "dir_target_size", 512, 1024, 512);
+  const int side = target_side(configBlocks, "dir_target_size", kMinTargetSide, kMaxTargetSide,
+                               kDefaultTargetSide);
   square_network_input(image, side, record, directionInput);
   const std::vector<backend::Tensor> inputs{directionInput};
 
@@ -32,7 +26,7 @@ int Engine::RunDirection(const cv::Mat& image, ClassifierOutput& record) {
   const float* languages = output_scores(outputs[1], shapes[1], kLanguages);
   if (turns == nullptr || languages == nullptr) return kDirectionShapes;
 
-  record.direction = rank_scores(turns, kQuarterTurns).front().first * 90;
+  record.direction = rank_scores(turns, kQuarterTurns).front().first * kDegreesPerTurn;
 
   const auto language = rank_scores(languages, kLanguages).front();
   record.langScore = language.second;

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "backend/base_network.h"
+#include "engine/settings.h"
 #include "engine/wall_clock.h"
 #include "rules/title/title_driver.h"
 #include "rules/ocr/ocr_driver.h"
@@ -36,7 +37,7 @@ int Engine::Classify(ClassifierOutput& record, const std::vector<OCRLine>& lines
   if (lines.empty()) return 0;
   const int64_t start = wallMicros();
   workingV2(lines, record, mainLabels);
-  if (record.tagScore < 0.4f) {
+  if (record.tagScore < ocr_settings::kMinTagScore) {
     record.tagID = -1;
     record.tagName = "unknown";
   }

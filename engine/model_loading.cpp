@@ -11,6 +11,7 @@
 #include "engine/config_reader.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
+#include "engine/settings.h"
 #include "model_cipher.h"
 #include "wrap/thalvox.h"
 
@@ -88,7 +89,7 @@ int Engine::InitModels(const std::string& path) {
     parse_yaml(text, configBlocks);
   }
 
-  if (files.count(kDetectionMember) == 0) return kNoDetectionNet;
+  if (files.count(kDetectionMember) == 0) return kNoDetectionMember;
 
   // The detection model sees every member but the configuration ones, and
   // the engine's detection block as its own config.yaml.
@@ -115,8 +116,9 @@ int Engine::InitModels(const std::string& path) {
   }
 
   const auto classification = files.find(kClassificationMember);
-  if (classification == files.end()) return kNoClassificationNet;
-  classificationNet = build_network(classification->second, 2);
+  if (classification == files.end()) return kNoClassificationMember;
+  classificationNet =
+      build_network(classification->second, loading_settings::kClassificationThreads);
   if (classificationNet == nullptr) return kUnusablePackageContent;
 
   const auto main_labels = files.find(kMainLabelsMember);
@@ -130,8 +132,8 @@ int Engine::InitModels(const std::string& path) {
   numCopyLabels = static_cast<int32_t>(copyLabels.size());
 
   const auto direction = files.find(kDirectionMember);
-  if (direction == files.end()) return kNoDirectionNet;
-  directionNet = build_network(direction->second, 1);
+  if (direction == files.end()) return kNoDirectionMember;
+  directionNet = build_network(direction->second, loading_settings::kDirectionThreads);
   if (directionNet == nullptr) return kUnusablePackageContent;
   return kSuccess;
 }

@@ -16,6 +16,7 @@
 
 #include "backend/mnn/tensor.h"
 #include "engine/record/classifier_output.h"
+#include "engine/settings.h"
 
 namespace ClassifierEngineV2 {
 
@@ -66,10 +67,13 @@ inline void square_network_input(const cv::Mat& image, int side, ClassifierOutpu
   cv::resize(image, resized, thin, scale, scale, cv::INTER_LINEAR);
   const int top = (side - resized.rows) / 2;
   const int left = (side - resized.cols) / 2;
+  constexpr int kGrey = network_input_settings::kBorderGrey;
   cv::Mat square;
   cv::copyMakeBorder(resized, square, top, side - resized.rows - top, left,
-                     side - resized.cols - left, cv::BORDER_CONSTANT, cv::Scalar(128, 128, 128));
-  input.AssignNormalisedPlanar(square, 128.0f, 128.0f);
+                     side - resized.cols - left, cv::BORDER_CONSTANT,
+                     cv::Scalar(kGrey, kGrey, kGrey));
+  input.AssignNormalisedPlanar(square, network_input_settings::kPixelCentre,
+                               network_input_settings::kPixelScale);
 }
 
 // (index, score) for every score, best first. Equal scores keep no defined

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/settings.h"
 #include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
@@ -35,7 +36,9 @@ constexpr std::array<std::pair<int, int>, 15> kCertificateTags = {{
 
 constexpr int kCopyTag = 28;
 
-bool isCopy(const ClassifierOutput& out) { return out.copyID == 1 && out.copyScore > 0.6f; }
+bool isCopy(const ClassifierOutput& out) {
+  return out.copyID == tag_settings::kCopyClass && out.copyScore > tag_settings::kMinCopyScore;
+}
 
 void markSpecific(ClassifierOutput& out) {
   out.hasHandwritten = false;

@@ -72,8 +72,14 @@ void string_replace(std::string& s, const std::string& from, const std::string& 
 // was replaced held bytes written by an earlier replacement.
 bool string_replace_chained(std::string& s, std::string_view from, std::string_view to);
 std::vector<std::string> string_split(const std::string& s, const std::string& d);
-// Byte length of the character whose first byte is b (see the walk rule).
-// Inline: the OCR text walk calls it once a character.
+// Byte length of the character whose first byte is b, from b alone: 1 below
+// 0x80, else 2 plus the number of consecutive 1 bits from bit 5 downwards
+// (0xC0-0xDF give 2, 0xE0-0xEF 3, 0xF0-0xF7 4, up to 8 for 0xFF; a stray
+// continuation byte counts the same way, bit 6 is not looked at, and the
+// following bytes are not checked). The UTF-8 walks take that many bytes as
+// one character, cut short at the end of the text, then advance by the full
+// length and stop once the position reaches or passes the end. Inline: the
+// OCR text walk calls it once a character.
 inline std::size_t utf8_char_length(unsigned char b) {
   if (b < 0x80) return 1;
   std::size_t n = 2;

@@ -71,11 +71,11 @@ TEST_F(ModelLoadingTest, MissingMembersStopLoadingWithWhatWasBuilt) {
   };
   const Case cases[] = {
       {"config.yaml", kNoConfig, false, false, false, false, false},
-      {"detection.mnn", kNoDetectionNet, true, false, false, false, false},
-      {"classification.mnn", kNoClassificationNet, true, true, false, false, false},
+      {"detection.mnn", kNoDetectionMember, true, false, false, false, false},
+      {"classification.mnn", kNoClassificationMember, true, true, false, false, false},
       {"main_label.charset", kNoClassList, true, true, true, false, false},
       {"copy_label.charset", kNoClassList, true, true, true, true, false},
-      {"direction.mnn", kNoDirectionNet, true, true, true, true, true},
+      {"direction.mnn", kNoDirectionMember, true, true, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drop);

@@ -88,7 +88,7 @@ TEST(MsImage2MatTest, RefusesUnsupportedFormatsAndUnusableRecords) {
   EXPECT_EQ(checkImageRecord({px.data(), 4, 2, kMsRGBA, 16}), 0);
 }
 
-TEST(Nv21Test, ConvertsAFrameOfStatedSize) {
+TEST(Nv21Test, ConvertsAFullFrameToBgrOfItsSides) {
   // Mid-grey luma with neutral chroma is mid-grey in BGR.
   const int w = 4, h = 2;
   std::vector<unsigned char> frame(w * h * 3 / 2, 128);

@@ -64,7 +64,7 @@ Bytes layout(const std::string& names, const std::vector<std::string>& bodies) {
   return b;
 }
 
-TEST(ModelPackage, WorkedExampleRoundTrip) {
+TEST(ModelPackage, TwoFilesRoundTripThroughTheirByteLayout) {
   TempDir dir;
   dir.write("src/a.txt", "xyz");
   dir.write("src/b.bin", "");

@@ -13,7 +13,7 @@
 namespace ClassifierEngineV2 {
 namespace {
 
-TEST(LabelLists2072, StatedLengths) {
+TEST(LabelLists2072, ListsKeepTheirLengths) {
   EXPECT_EQ(std::size(kCertificateNames), 98u);
   EXPECT_EQ(std::size(kPermitNames), 15u);
   EXPECT_EQ(std::size(kHouseholdRegisterNames), 14u);

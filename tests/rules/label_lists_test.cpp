@@ -8,7 +8,7 @@
 namespace ClassifierEngineV2 {
 namespace {
 
-TEST(LabelLists, StatedLengths) {
+TEST(LabelLists, ListsKeepTheirLengths) {
   EXPECT_EQ(std::size(kTitleCorrections), 38u);
   EXPECT_EQ(std::size(kLabelTreeTitleSuffixes), 13u);
   EXPECT_EQ(std::size(kSubjectKeywords), 11u);

@@ -15,7 +15,7 @@ namespace {
 struct NamedList {
   const char* name;
   ClassifierEngineV2::KeywordView keys;
-  std::size_t stated;
+  std::size_t length;
 };
 
 const NamedList kNamed[] = {
@@ -42,10 +42,10 @@ const Category* findCategory(int number, std::size_t row = 0) {
 
 }  // namespace
 
-TEST(LabelTreeLists, NamedListsHaveTheirStatedEntries) {
+TEST(LabelTreeLists, NamedListsKeepTheirLengthsAndLowerCaseEntries) {
   for (const NamedList& l : kNamed) {
     SCOPED_TRACE(l.name);
-    EXPECT_EQ(l.keys.size(), l.stated);
+    EXPECT_EQ(l.keys.size(), l.length);
     for (std::string_view k : l.keys) {
       EXPECT_FALSE(k.empty());
       for (char ch : k) EXPECT_FALSE(ch == ' ' || (ch >= 'A' && ch <= 'Z')) << k;

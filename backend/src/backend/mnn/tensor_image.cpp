@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+// The intrinsics header leans on what these declare: its portable fallback,
+// which the armhf build uses, needs <climits> and isAligned.
+#include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/core/hal/intrin.hpp>
 
 #include "backend/mnn/tensor.h"

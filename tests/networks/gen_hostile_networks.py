@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes well-formed ONNX networks that a model package must not be able to
-crash the library with. Usage: make_hostile_networks.py OUT_DIR
+crash the library with. Usage: gen_hostile_networks.py OUT_DIR
 
 huge_initializer.onnx: a Mul by an initializer whose dimensions claim 2^40
   elements and which holds none.
@@ -17,11 +17,9 @@ flat_undeclared.onnx: the same declared as [1, 3, H, W], so only a run
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from onnx import TensorProto, helper
 
-from onnx import TensorProto, helper  # noqa: E402
-
-from onnx_models import finish_model  # noqa: E402
+from onnx_models import finish_model
 
 
 def image(name, dims=None):

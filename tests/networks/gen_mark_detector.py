@@ -16,8 +16,7 @@ import sys
 
 import onnx
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-import onnx_models  # noqa: E402
+import onnx_models
 
 GAIN = 0.1
 MARGIN = 255.0

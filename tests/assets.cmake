@@ -1,0 +1,218 @@
+# The test assets: networks generated at build time by the scripts in
+# tests/networks/, the engine test package made of them and the texts in
+# tests/fixtures/, the fuzz seed corpora, and which test, benchmark and JVM
+# targets need what.
+# Included by the top-level CMakeLists.txt after every target is defined.
+# Cross builds run the generators and the package tool on the build machine.
+
+set(BREVANT_NETWORK_GENERATORS ${CMAKE_CURRENT_LIST_DIR}/networks)
+set(BREVANT_FIXTURES ${CMAKE_CURRENT_LIST_DIR}/fixtures)
+set(onnx_models ${BREVANT_NETWORK_GENERATORS}/onnx_models.py)
+# The fuzz build makes only what its seed corpora need.
+if(BREVANT_FUZZ)
+  set(test_assets_all "")
+else()
+  set(test_assets_all ALL)
+endif()
+
+# ---- the Python interpreter of the generators: one with numpy and onnx ----
+# The interpreter that CMake finds (or -DPython3_EXECUTABLE names) when it
+# has both modules; else the system's, where Debian's python3-numpy and
+# python3-onnx install them.
+set(BREVANT_SYSTEM_PYTHON /usr/bin/python3)
+function(brevant_python_has_modules python result)
+  execute_process(COMMAND ${python} -c "import numpy, onnx"
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(status EQUAL 0)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+find_package(Python3 COMPONENTS Interpreter)
+set(BREVANT_PYTHON "")
+if(Python3_Interpreter_FOUND)
+  brevant_python_has_modules(${Python3_EXECUTABLE} found_has_modules)
+  if(found_has_modules)
+    set(BREVANT_PYTHON ${Python3_EXECUTABLE})
+  endif()
+endif()
+if(NOT BREVANT_PYTHON)
+  brevant_python_has_modules(${BREVANT_SYSTEM_PYTHON} system_has_modules)
+  if(NOT system_has_modules)
+    message(FATAL_ERROR "The test networks need a Python 3 interpreter with numpy and onnx: "
+                        "neither '${Python3_EXECUTABLE}' nor ${BREVANT_SYSTEM_PYTHON} imports both. "
+                        "Install python3-numpy and python3-onnx (scripts/bootstrap) or name "
+                        "another interpreter with -DPython3_EXECUTABLE=...")
+  endif()
+  if(Python3_Interpreter_FOUND)
+    message(STATUS "Python interpreter ${Python3_EXECUTABLE} lacks numpy or onnx: the test "
+                   "networks are generated with ${BREVANT_SYSTEM_PYTHON}")
+  else()
+    message(STATUS "No Python interpreter found: the test networks are generated with "
+                   "${BREVANT_SYSTEM_PYTHON}")
+  endif()
+  set(BREVANT_PYTHON ${BREVANT_SYSTEM_PYTHON})
+endif()
+
+# ---- shared test networks (list and meaning at the top of gen_test_networks.py) ----
+set(BREVANT_TEST_NETWORKS_DIR ${PROJECT_BINARY_DIR}/test_networks)
+set(BREVANT_TEST_NETWORKS_STAMP ${BREVANT_TEST_NETWORKS_DIR}/.stamp)
+add_custom_command(
+  OUTPUT ${BREVANT_TEST_NETWORKS_STAMP}
+  COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_test_networks.py
+          ${BREVANT_TEST_NETWORKS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${BREVANT_TEST_NETWORKS_STAMP}
+  DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_test_networks.py ${onnx_models}
+  COMMENT "Generating the test networks"
+  VERBATIM)
+add_custom_target(test_networks DEPENDS ${BREVANT_TEST_NETWORKS_STAMP})
+foreach(exe test_platform test_backend test_engine test_detection test_jni bench_network)
+  if(TARGET ${exe})
+    add_dependencies(${exe} test_networks)
+  endif()
+endforeach()
+
+# ---- backend tests: small networks of their own (gen_backend_networks.py) ----
+set(BACKEND_TEST_NETWORKS ${PROJECT_BINARY_DIR}/backend_test_networks)
+add_custom_command(
+  OUTPUT ${BACKEND_TEST_NETWORKS}/two_inputs.onnx ${BACKEND_TEST_NETWORKS}/cast_int32.onnx
+         ${BACKEND_TEST_NETWORKS}/cast_uint8.onnx
+  COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_backend_networks.py
+          ${BACKEND_TEST_NETWORKS}
+  DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_backend_networks.py ${onnx_models}
+  COMMENT "Writing the backend test networks")
+add_custom_target(backend_test_networks DEPENDS ${BACKEND_TEST_NETWORKS}/two_inputs.onnx)
+if(TARGET test_backend)
+  add_dependencies(test_backend backend_test_networks)
+endif()
+
+# ---- detection model tests: networks of their own (gen_detection_model_networks.py) ----
+set(DETECTION_MODEL_NETWORKS ${PROJECT_BINARY_DIR}/detection_model_networks)
+add_custom_command(
+  OUTPUT ${DETECTION_MODEL_NETWORKS}/colour_marker.onnx ${DETECTION_MODEL_NETWORKS}/regression_stub.onnx
+         ${DETECTION_MODEL_NETWORKS}/dark_marker.onnx
+  COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_detection_model_networks.py
+          ${DETECTION_MODEL_NETWORKS}
+  DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_detection_model_networks.py ${onnx_models}
+  COMMENT "Writing the detection model test networks")
+add_custom_target(detection_model_networks ${test_assets_all}
+  DEPENDS ${DETECTION_MODEL_NETWORKS}/colour_marker.onnx ${DETECTION_MODEL_NETWORKS}/regression_stub.onnx)
+if(TARGET test_detection)
+  add_dependencies(test_detection detection_model_networks)
+endif()
+if(TARGET test_detection)
+  target_compile_definitions(test_detection PRIVATE
+    DETECTION_MODEL_NETWORKS="${DETECTION_MODEL_NETWORKS}"
+    DETECTION_TEST_PASSPHRASE="${BREVANT_PASSPHRASE}")
+endif()
+
+# ---- engine model package: the generated networks and the texts of fixtures/engine_package ----
+# Members in ${ENGINE_PACKAGE_DIR}; packed into engine_package.pkg for the
+# engine, JVM and benchmark tests, and into demo/model.pkg for the example
+# client. The orientation and classification networks come from
+# gen_test_networks.py; the detection network (gen_mark_detector.py) takes
+# the detector's own input scale, and its channels 0, 1, 2 (red, green, blue
+# marks) are the classes table, handwritten and title.
+set(ENGINE_PACKAGE_TEXTS ${BREVANT_FIXTURES}/engine_package)
+set(ENGINE_PACKAGE_DIR ${PROJECT_BINARY_DIR}/engine_package)
+set(ENGINE_PACKAGE ${PROJECT_BINARY_DIR}/engine_package.pkg)
+set(ENGINE_DEMO_PACKAGE ${PROJECT_BINARY_DIR}/demo/model.pkg)
+set(engine_package_texts config.yaml main_label.charset copy_label.charset det_classes.txt)
+list(TRANSFORM engine_package_texts PREPEND ${ENGINE_PACKAGE_TEXTS}/)
+set(mark_detector ${PROJECT_BINARY_DIR}/engine_package_nets/mark_detector.onnx)
+add_custom_command(
+  OUTPUT ${mark_detector}
+  COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_mark_detector.py
+          ${PROJECT_BINARY_DIR}/engine_package_nets
+  DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_mark_detector.py ${onnx_models}
+  COMMENT "Writing the engine test detection network")
+add_custom_command(
+  OUTPUT ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ENGINE_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ENGINE_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${engine_package_texts} ${ENGINE_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${BREVANT_TEST_NETWORKS_DIR}/direction.onnx
+          ${ENGINE_PACKAGE_DIR}/direction.mnn
+  COMMAND ${CMAKE_COMMAND} -E copy ${BREVANT_TEST_NETWORKS_DIR}/classification.onnx
+          ${ENGINE_PACKAGE_DIR}/classification.mnn
+  COMMAND ${CMAKE_COMMAND} -E copy ${mark_detector} ${ENGINE_PACKAGE_DIR}/detection.mnn
+  COMMAND ${BREVANT_PACKAGE_TOOL} pack ${ENGINE_PACKAGE_DIR} ${ENGINE_PACKAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/demo
+  COMMAND ${CMAKE_COMMAND} -E copy ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE}
+  DEPENDS ${BREVANT_TEST_NETWORKS_STAMP} ${mark_detector} ${BREVANT_PACKAGE_TOOL_TARGET}
+          ${engine_package_texts}
+  COMMENT "Packing the engine test model package")
+add_custom_target(engine_package ${test_assets_all} DEPENDS ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE})
+add_dependencies(engine_package test_networks)
+if(TARGET test_engine)
+  add_dependencies(test_engine engine_package)
+  target_compile_definitions(test_engine PRIVATE
+    ENGINE_PACKAGE_DIR="${ENGINE_PACKAGE_DIR}" ENGINE_PACKAGE="${ENGINE_PACKAGE}"
+    ENGINE_TEST_PASSPHRASE="${BREVANT_PASSPHRASE}")
+endif()
+foreach(exe java_classes bench_page)
+  if(TARGET ${exe})
+    add_dependencies(${exe} engine_package)
+  endif()
+endforeach()
+
+# ---- hostile package members for the JVM load tests (gen_hostile_networks.py) ----
+set(HOSTILE_NETWORKS ${PROJECT_BINARY_DIR}/hostile_networks)
+add_custom_command(
+  OUTPUT ${HOSTILE_NETWORKS}/flat_undeclared.onnx
+  COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_hostile_networks.py
+          ${HOSTILE_NETWORKS}
+  DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_hostile_networks.py ${onnx_models}
+  COMMENT "Writing the hostile test networks")
+add_custom_target(hostile_networks ${test_assets_all} DEPENDS ${HOSTILE_NETWORKS}/flat_undeclared.onnx)
+if(TARGET java_classes)
+  add_dependencies(java_classes hostile_networks)
+endif()
+
+# ---- detection benchmarks: networks of their own (gen_bench_networks.py) ----
+if(TARGET bench_detect)
+  set(BENCH_NETWORKS ${PROJECT_BINARY_DIR}/bench_networks)
+  add_custom_command(
+    OUTPUT ${BENCH_NETWORKS}/dark_boxes.onnx ${BENCH_NETWORKS}/dark_boxes_2d.onnx
+    COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_bench_networks.py ${BENCH_NETWORKS}
+    DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_bench_networks.py ${onnx_models}
+    COMMENT "Writing the detection benchmark networks")
+  add_custom_target(bench_networks ALL
+    DEPENDS ${BENCH_NETWORKS}/dark_boxes.onnx ${BENCH_NETWORKS}/dark_boxes_2d.onnx)
+  add_dependencies(bench_detect bench_networks detection_model_networks)
+endif()
+
+# ---- fuzz seed corpora, one folder per target under ${PROJECT_BINARY_DIR}/fuzz_seeds ----
+# (fuzz/make_seeds.py): the generated test networks, packages made of them,
+# configuration texts, titles and OCR texts from the rule keywords.
+if(BREVANT_FUZZ)
+  set(FUZZ_SEEDS ${PROJECT_BINARY_DIR}/fuzz_seeds)
+  set(FUZZ_SEED_NETWORKS ${PROJECT_BINARY_DIR}/fuzz_seed_networks)
+  set(make_seeds ${CMAKE_CURRENT_LIST_DIR}/fuzz/make_seeds.py)
+  file(GLOB_RECURSE fuzz_rule_sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/rules/*.h ${PROJECT_SOURCE_DIR}/rules/*.cpp)
+  set(seed_generators gen_detection_model_networks gen_mark_detector gen_backend_networks
+      gen_hostile_networks)
+  set(seed_folders detection engine backend hostile)
+  set(seed_commands)
+  set(seed_scripts)
+  foreach(generator folder IN ZIP_LISTS seed_generators seed_folders)
+    list(APPEND seed_commands COMMAND ${BREVANT_PYTHON}
+         ${BREVANT_NETWORK_GENERATORS}/${generator}.py ${FUZZ_SEED_NETWORKS}/${folder})
+    list(APPEND seed_scripts ${BREVANT_NETWORK_GENERATORS}/${generator}.py)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${FUZZ_SEEDS}/.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${FUZZ_SEEDS}
+    ${seed_commands}
+    COMMAND ${BREVANT_PYTHON} ${make_seeds} ${PROJECT_SOURCE_DIR} ${FUZZ_SEEDS}
+            ${BREVANT_TEST_NETWORKS_DIR} ${FUZZ_SEED_NETWORKS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${FUZZ_SEEDS}/.stamp
+    DEPENDS ${make_seeds} ${BREVANT_TEST_NETWORKS_STAMP} ${seed_scripts} ${onnx_models}
+            ${fuzz_rule_sources}
+    COMMENT "Writing the fuzz seed corpora"
+    VERBATIM)
+  add_custom_target(fuzz_seeds ALL DEPENDS ${FUZZ_SEEDS}/.stamp)
+  add_dependencies(fuzz_seeds test_networks)
+endif()
