@@ -1,4 +1,4 @@
-#include "zinfer/Interpreter.hpp"
+#include "zinfer/interpreter.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "zinfer/HalideRuntime.hpp"
-#include "zinfer/Tensor.hpp"
+#include "zinfer/types.h"
+#include "zinfer/tensor.h"
 
 namespace Zinfer {
 

@@ -1,4 +1,4 @@
-#include "zinfer/Tensor.hpp"
+#include "zinfer/tensor.h"
 
 #include <cmath>
 #include <cstdint>

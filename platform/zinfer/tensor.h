@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "zinfer/HalideRuntime.hpp"
+#include "zinfer/types.h"
 
 namespace Zinfer {
 

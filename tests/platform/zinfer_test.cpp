@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "zinfer/Interpreter.hpp"
+#include "zinfer/interpreter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <thread>
 
-#include "zinfer/Interpreter.hpp"
+#include "zinfer/interpreter.h"
 
 namespace backend {
 namespace {

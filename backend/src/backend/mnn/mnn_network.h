@@ -9,7 +9,7 @@
 
 #include "backend/base_network.h"
 #include "backend/option.h"
-#include "zinfer/Interpreter.hpp"
+#include "zinfer/interpreter.h"
 
 namespace backend {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backend/mnn/tensor.h"
-#include "zinfer/HalideRuntime.hpp"
+#include "zinfer/types.h"
 
 namespace backend {
 
