@@ -11,8 +11,8 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "core/object_detector.h"
-#include "wrap/thalvox.h"
+#include "detection/src/core/object_detector.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace {
 

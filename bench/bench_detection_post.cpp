@@ -8,11 +8,11 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "base/tensor.h"
-#include "post/base_postproc.h"
-#include "post/minrect_runner.h"
-#include "post/nms_runner.h"
-#include "wrap/param.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/post/base_postproc.h"
+#include "detection/src/post/minrect_runner.h"
+#include "detection/src/post/nms_runner.h"
+#include "detection/src/wrap/param.h"
 
 namespace {
 

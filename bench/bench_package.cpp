@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "aes_wrappers.h"
-#include "model_cipher.h"
+#include "model_cipher/src/model_cipher.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/engine.h"
 
-#include "backend/base_network.h"
+#include "backend/src/backend/base_network.h"
 #include "engine/wall_clock.h"
 #include "rules/drivers.h"
-#include "wrap/thalvox.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace ClassifierEngineV2 {
 

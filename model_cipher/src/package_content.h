@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model_cipher.h"
+#include "model_cipher/src/model_cipher.h"
 
 namespace model_cipher {
 

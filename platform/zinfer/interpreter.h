@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "zinfer/types.h"
-#include "zinfer/tensor.h"
+#include "platform/zinfer/types.h"
+#include "platform/zinfer/tensor.h"
 
 namespace Zinfer {
 

@@ -1,4 +1,4 @@
-#include "zinfer/tensor.h"
+#include "platform/zinfer/tensor.h"
 
 #include <cmath>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "zinfer/types.h"
+#include "platform/zinfer/types.h"
 
 namespace Zinfer {
 

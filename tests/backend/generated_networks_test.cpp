@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
-#include "backend/base_network.h"
-#include "backend/mnn/tensor.h"
+#include "backend/src/backend/base_network.h"
+#include "backend/src/backend/mnn/tensor.h"
 
 namespace {
 

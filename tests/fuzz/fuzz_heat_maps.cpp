@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "base/tensor.h"
-#include "post/base_postproc.h"
-#include "wrap/param.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/post/base_postproc.h"
+#include "detection/src/wrap/param.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "zinfer/interpreter.h"
+#include "platform/zinfer/interpreter.h"
 
 namespace {
 

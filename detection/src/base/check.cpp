@@ -1,10 +1,10 @@
-#include "base/check.h"
+#include "detection/src/base/check.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "android/log.h"
+#include <android/log.h>
 
 namespace Thalvox {
 

@@ -1,11 +1,11 @@
-#include "base/polygon.h"
+#include "detection/src/base/polygon.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "base/check.h"
-#include "base/geometry.h"
+#include "detection/src/base/check.h"
+#include "detection/src/base/geometry.h"
 
 namespace Thalvox {
 

@@ -10,8 +10,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "wrap/param.h"
-#include "wrap/thalvox.h"
+#include "detection/src/wrap/param.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace backend {
 class BaseNetwork;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/base_network.h"
-#include "backend/mnn/tensor.h"
-#include "wrap/param.h"
+#include "backend/src/backend/base_network.h"
+#include "backend/src/backend/mnn/tensor.h"
+#include "detection/src/wrap/param.h"
 
 namespace Thalvox {
 

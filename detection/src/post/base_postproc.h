@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "base/polygon.h"
-#include "base/tensor.h"
-#include "wrap/param.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/wrap/param.h"
 
 namespace Thalvox {
 

@@ -11,9 +11,9 @@
 
 #include <opencv2/core.hpp>
 
-#include "backend/mnn/tensor.h"
-#include "backend/sysinfo.h"
-#include "wrap/param.h"
+#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/sysinfo.h"
+#include "detection/src/wrap/param.h"
 
 namespace Thalvox {
 

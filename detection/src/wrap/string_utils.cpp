@@ -1,4 +1,4 @@
-#include "wrap/string_utils.h"
+#include "detection/src/wrap/string_utils.h"
 
 #include <sstream>
 

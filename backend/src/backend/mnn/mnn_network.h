@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/base_network.h"
-#include "backend/option.h"
-#include "zinfer/interpreter.h"
+#include "backend/src/backend/base_network.h"
+#include "backend/src/backend/option.h"
+#include "platform/zinfer/interpreter.h"
 
 namespace backend {
 
