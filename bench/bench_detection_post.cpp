@@ -2,12 +2,16 @@
 // lines, as the post-processing of one page pays them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
 
+#include "detection/src/base/geometry.h"
 #include "detection/src/base/tensor.h"
 #include "detection/src/post/base_postproc.h"
 #include "detection/src/post/minrect_runner.h"
@@ -99,6 +103,104 @@ void BM_Suppress(benchmark::State& state) {
   state.counters["boxes"] = static_cast<double>(boxes.size());
 }
 BENCHMARK(BM_Suppress)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// Quads of text-line size at constant density (the page side grows with the
+// square root of the count), a third of them with a slightly shifted rival,
+// scores from a few values so that ties occur; in priority order.
+std::vector<Thalvox::Polygon> ScatteredQuads(int n) {
+  std::mt19937 rng(5);
+  const float side = 40.0f * std::sqrt(static_cast<float>(n));
+  std::uniform_real_distribution<float> pos(0.0f, side), w(20.0f, 80.0f), h(8.0f, 16.0f),
+      tilt(-0.1f, 0.1f);
+  std::uniform_int_distribution<int> score(0, 9);
+  std::vector<Thalvox::Polygon> boxes;
+  while (static_cast<int>(boxes.size()) < n) {
+    const float x = pos(rng), y = pos(rng), bw = w(rng), bh = h(rng), t = tilt(rng);
+    const float c = std::cos(t), s = std::sin(t);
+    std::vector<cv::Point2f> q{{x, y},
+                               {x + bw * c, y + bw * s},
+                               {x + bw * c - bh * s, y + bw * s + bh * c},
+                               {x - bh * s, y + bh * c}};
+    boxes.emplace_back(q, 0.5f + 0.05f * static_cast<float>(score(rng)), 0);
+    if (boxes.size() % 3 == 0 && static_cast<int>(boxes.size()) < n) {
+      for (cv::Point2f& p : q) p += cv::Point2f(3.0f, 1.0f);
+      boxes.emplace_back(q, 0.5f + 0.05f * static_cast<float>(score(rng)), 0);
+    }
+  }
+  std::stable_sort(
+      boxes.begin(), boxes.end(),
+      [](const Thalvox::Polygon& a, const Thalvox::Polygon& b) { return a.score > b.score; });
+  return boxes;
+}
+
+// The greedy loop walking every later box: the cost before spatial pruning.
+size_t AllPairsSuppress(const std::vector<Thalvox::Polygon>& boxes, float threshold) {
+  struct Extent {
+    float x0, y0, x1, y1;
+  };
+  std::vector<Extent> e(boxes.size());
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    Extent& x = e[i];
+    x = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const cv::Point2f& p : boxes[i].points) {
+      x = {std::min(x.x0, p.x), std::min(x.y0, p.y), std::max(x.x1, p.x), std::max(x.y1, p.y)};
+    }
+  }
+  const std::string mode = "class_agnostic";
+  std::vector<char> removed(boxes.size(), 0);
+  std::vector<Thalvox::Polygon> kept;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (removed[i]) continue;
+    kept.push_back(boxes[i]);
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      if (removed[j]) continue;
+      if (boxes[i].label_id != boxes[j].label_id && mode == "class_specific") continue;
+      if (e[j].y0 > e[i].y1 || e[j].x0 > e[i].x1 || e[j].y1 < e[i].y0 || e[j].x1 < e[i].x0)
+        continue;
+      if (Thalvox::geometry::poly_iou(boxes[i].points, boxes[j].points) > threshold) removed[j] = 1;
+    }
+  }
+  return kept.size();
+}
+
+// Standard suppression of n quads, pruned, and the all-pairs walk on the same
+// list in the same run (ratio = all_pairs / pruned time).
+void BM_SuppressQuads(benchmark::State& state) {
+  const std::vector<Thalvox::Polygon> boxes = ScatteredQuads(static_cast<int>(state.range(0)));
+  size_t kept = 0;
+  for (auto _ : state) {
+    const auto out = Thalvox::Polygon::poly_suppress(boxes, true, 0.1f, "class_agnostic");
+    kept = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_SuppressQuads)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SuppressQuadsAllPairs(benchmark::State& state) {
+  const std::vector<Thalvox::Polygon> boxes = ScatteredQuads(static_cast<int>(state.range(0)));
+  size_t kept = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(kept = AllPairsSuppress(boxes, 0.1f));
+  state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_SuppressQuadsAllPairs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Both default stages (standard at 0.1, area-aware at 0.9) as post-processing
+// runs them, sorting included.
+void BM_SuppressQuadsBothStages(benchmark::State& state) {
+  const std::vector<Thalvox::Polygon> boxes = ScatteredQuads(static_cast<int>(state.range(0)));
+  const Thalvox::NMSRunner runner({{Thalvox::STANDARD_NMS, 0.1f}, {Thalvox::AREA_AWARE_NMS, 0.9f}},
+                                  "class_agnostic");
+  size_t kept = 0;
+  for (auto _ : state) {
+    std::vector<Thalvox::Polygon> out;
+    runner.DoNMS(boxes, out);
+    kept = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_SuppressQuadsBothStages)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The whole heat-map form: extraction, expansion, mapping back, filter and
 // suppression.

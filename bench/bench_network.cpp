@@ -15,6 +15,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/tensor.h"
+#include "bench/interleave.h"
 
 namespace {
 
@@ -86,6 +87,43 @@ void BM_OpenCvDnnForward(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenCvDnnForward)->Unit(benchmark::kMillisecond);
+
+// Both sides taking turns in one run; ratio = adapter / direct.
+void BM_AdapterBesideOpenCvDnn(benchmark::State& state) {
+  if (!network_present()) {
+    state.SkipWithError("test networks not generated");
+    return;
+  }
+  const std::vector<char> bytes = backend::read_bin_file(network_path());
+  backend::BaseNetworkBuilder builder;
+  builder.option_.num_threads = 1;
+  std::unique_ptr<backend::BaseNetwork> adapter(
+      builder.BuildNetwork(nullptr, 0, bytes.data(), static_cast<int>(bytes.size()), 0));
+  cv::dnn::Net net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
+  net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+  net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+  const std::vector<backend::Tensor> inputs{page_tensor()};
+  const std::vector<int> dims = inputs[0].GetTensorShape();
+  const cv::Mat blob(static_cast<int>(dims.size()), dims.data(), CV_32F,
+                     inputs[0].GetDataPtr<float>());
+  const std::vector<cv::String> names{"output1", "output2"};
+  std::vector<backend::Tensor> outputs;
+  std::vector<std::vector<int>> shapes;
+  std::vector<cv::Mat> results;
+  bench::Interleave(state, {{"adapter",
+                             [&] {
+                               outputs.clear();
+                               shapes.clear();
+                               adapter->Predict(inputs, {}, {}, outputs, shapes);
+                               benchmark::DoNotOptimize(outputs.data());
+                             }},
+                            {"direct", [&] {
+                               net.setInput(blob, "input");
+                               net.forward(results, names);
+                               benchmark::DoNotOptimize(results.data());
+                             }}});
+}
+BENCHMARK(BM_AdapterBesideOpenCvDnn)->Unit(benchmark::kMillisecond);
 
 // Keeps the mean real time of each benchmark to print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {

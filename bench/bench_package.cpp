@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/interleave.h"
 #include "model_cipher/src/model_cipher.h"
 
 namespace {
@@ -93,6 +95,54 @@ void BM_BareEvpDecrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_BareEvpDecrypt)->Unit(benchmark::kMillisecond);
 
+// Copying the package's bytes into a warm buffer: the memory system's limit.
+void BM_Memcpy(benchmark::State& state) {
+  const Package& p = package();
+  std::vector<unsigned char> out(p.bytes.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), p.bytes.data(), p.bytes.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.bytes.size()));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+// The three taking turns in one run: read_ratio and memcpy_ratio are their
+// times over bare decryption's (a throughput ratio is the inverse).
+void BM_ReadBesideDecryptAndCopy(benchmark::State& state) {
+  const Package& p = package();
+  std::vector<unsigned char> km;
+  model_cipher::warp_key(kPass, km);
+  std::vector<unsigned char> plain(p.bytes.size()), copy(p.bytes.size());
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  bench::Interleave(state, {{"read",
+                             [&] {
+                               model_cipher::PackageFiles files;
+                               model_cipher::decrypt(p.path, kPass, files);
+                               benchmark::DoNotOptimize(files);
+                             }},
+                            {"memcpy",
+                             [&] {
+                               std::memcpy(copy.data(), p.bytes.data(), p.bytes.size());
+                               benchmark::DoNotOptimize(copy.data());
+                               benchmark::ClobberMemory();
+                             }},
+                            {"decrypt", [&] {
+                               int n = 0, tail = 0;
+                               EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, km.data(),
+                                                  km.data() + 32);
+                               EVP_CIPHER_CTX_set_padding(ctx, 0);
+                               EVP_DecryptUpdate(ctx, plain.data(), &n, p.bytes.data(),
+                                                 static_cast<int>(p.bytes.size()));
+                               EVP_DecryptFinal_ex(ctx, plain.data() + n, &tail);
+                               benchmark::DoNotOptimize(plain.data());
+                               benchmark::ClobberMemory();
+                             }}});
+  EVP_CIPHER_CTX_free(ctx);
+}
+BENCHMARK(BM_ReadBesideDecryptAndCopy)->Unit(benchmark::kMillisecond);
+
 // Heap accounting: every C++ allocation of the program goes through the
 // replaced operator new below, so the peak of one read is exact.
 std::atomic<std::size_t> g_live{0};
@@ -126,6 +176,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (read == rate_.end() || bare == rate_.end() || bare->second <= 0) return;
     std::printf("package read: %.0f MiB/s, bare EVP decryption: %.0f MiB/s, ratio %.3f\n",
                 read->second / kMiB, bare->second / kMiB, read->second / bare->second);
+    const auto copy = rate_.find("BM_Memcpy");
+    if (copy != rate_.end())
+      std::printf("memcpy into a warm buffer: %.0f MiB/s\n", copy->second / kMiB);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <opencv2/dnn.hpp>
 
 #include "backend/src/backend/mnn/tensor.h"
+#include "bench/interleave.h"
 
 namespace {
 
@@ -55,6 +56,39 @@ void BM_PermuteChannelsFirst(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSide * kSide * 3);
 }
 BENCHMARK(BM_PermuteChannelsFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The page stages' input on warm buffers at two page sizes: the fused pass
+// into a reused tensor and the five-pass route, each beside blobFromImage
+// writing into a reused blob, taking turns in one run.
+void BM_NetworkInputInterleaved(benchmark::State& state) {
+  cv::Mat image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), CV_8UC3);
+  cv::randu(image, cv::Scalar::all(0), cv::Scalar::all(256));
+  backend::Tensor fused(backend::kFloat32, {1}, "cpu");
+  cv::Mat blob;
+  bench::Interleave(state, {{"fused",
+                             [&] {
+                               fused.AssignNormalisedPlanar(image, 128.0f, 128.0f);
+                               benchmark::DoNotOptimize(fused.GetDataPtr<float>());
+                             }},
+                            {"five_pass",
+                             [&] {
+                               backend::Tensor t({image}, "cpu");
+                               t.Permute({0, 3, 1, 2});
+                               t.to_float();
+                               t -= 128.0f;
+                               t /= 128.0f;
+                               benchmark::DoNotOptimize(t.GetDataPtr<float>());
+                             }},
+                            {"blob", [&] {
+                               cv::dnn::blobFromImage(image, blob, 1.0 / 128.0, cv::Size(),
+                                                      cv::Scalar::all(128), false, false, CV_32F);
+                               benchmark::DoNotOptimize(blob.data);
+                             }}});
+}
+BENCHMARK(BM_NetworkInputInterleaved)
+    ->Args({640, 640})
+    ->Args({768, 1024})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

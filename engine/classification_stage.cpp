@@ -23,7 +23,8 @@ const std::string& label_at(const std::vector<std::string>& labels, int32_t inde
 int Engine::RunClassification(const cv::Mat& image, ClassifierOutput& record) {
   if (classificationNet == nullptr) return kNoClassificationNetwork;
   const int side = target_side(configBlocks, "cls_target_size", 640, 2048, 640);
-  const std::vector<backend::Tensor> inputs{square_network_input(image, side, record)};
+  square_network_input(image, side, record, classificationInput);
+  const std::vector<backend::Tensor> inputs{classificationInput};
 
   std::vector<backend::Tensor> outputs;
   std::vector<std::vector<int>> shapes;

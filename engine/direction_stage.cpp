@@ -21,7 +21,8 @@ constexpr double kLanguageThreshold = 0.4;
 int Engine::RunDirection(const cv::Mat& image, ClassifierOutput& record) {
   if (directionNet == nullptr) return kNoDirectionNetwork;
   const int side = target_side(configBlocks, "dir_target_size", 512, 1024, 512);
-  const std::vector<backend::Tensor> inputs{square_network_input(image, side, record)};
+  square_network_input(image, side, record, directionInput);
+  const std::vector<backend::Tensor> inputs{directionInput};
 
   std::vector<backend::Tensor> outputs;
   std::vector<std::vector<int>> shapes;

@@ -10,6 +10,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "backend/src/backend/mnn/tensor.h"
 #include "engine/record/classifier_output.h"
 
 namespace Thalvox {
@@ -55,6 +56,12 @@ class Engine {
   int32_t numCopyLabels = 0;
   // config.yaml top-level key to its whole block.
   std::map<std::string, std::string> configBlocks;
+
+ private:
+  // The network inputs of the last page, whose elements the next page of the
+  // same size writes over.
+  backend::Tensor directionInput{backend::kFloat32, {1}, "cpu"};
+  backend::Tensor classificationInput{backend::kFloat32, {1}, "cpu"};
 };
 
 }  // namespace ClassifierEngineV2

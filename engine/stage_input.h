@@ -47,10 +47,11 @@ inline int target_side(const std::map<std::string, std::string>& blocks, const s
 }
 
 // The page scaled so its longer side is T, centred on a grey T x T square,
-// as a [1, 3, T, T] float tensor in B, G, R order with (v - 128) / 128.
-// Records the page's sides in the result.
-inline backend::Tensor square_network_input(const cv::Mat& image, int side,
-                                            ClassifierOutput& record) {
+// as a [1, 3, T, T] float tensor in B, G, R order with (v - 128) / 128, in
+// input (whose elements are reused when it holds the last page's and no one
+// shares them). Records the page's sides in the result.
+inline void square_network_input(const cv::Mat& image, int side, ClassifierOutput& record,
+                                 backend::Tensor& input) {
   record.imgHeight = image.rows;
   record.imgWidth = image.cols;
   const float scale =
@@ -68,12 +69,7 @@ inline backend::Tensor square_network_input(const cv::Mat& image, int side,
   cv::Mat square;
   cv::copyMakeBorder(resized, square, top, side - resized.rows - top, left,
                      side - resized.cols - left, cv::BORDER_CONSTANT, cv::Scalar(128, 128, 128));
-  backend::Tensor input({square}, "cpu");
-  input.Permute({0, 3, 1, 2});
-  input.to_float();
-  input -= 128.0f;
-  input /= 128.0f;
-  return input;
+  input.AssignNormalisedPlanar(square, 128.0f, 128.0f);
 }
 
 // (index, score) for every score, best first. Equal scores keep no defined

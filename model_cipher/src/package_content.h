@@ -2,17 +2,21 @@
 // fuzz target.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model_cipher/src/huge_pages.h"
 #include "model_cipher/src/model_cipher.h"
 
 namespace model_cipher {
 
 constexpr std::size_t kLengthField = 8;
+// Members are filled in pieces of this size.
+constexpr std::size_t kMemberPiece = 128 * 1024;
 
 // Low 32 bits of the little-endian length field at p; the high half is ignored.
 inline std::size_t read_length(const unsigned char* p) {
@@ -41,8 +45,17 @@ bool parse_package_stream(Stream& stream, std::size_t n, PackageFiles& files) {
     if (n - off < kLengthField || !stream.take(field, kLengthField)) return false;
     const std::size_t len = read_length(field);
     if (len > n - off - kLengthField) return false;
-    std::vector<unsigned char> body(len);
-    if (!stream.take(body.data(), len)) return false;
+    // Storage first, then the advice, then the bytes: the first write of a
+    // large member then faults in huge pages. The member grows a piece at a
+    // time, so that each piece is zeroed and deciphered while it is in cache.
+    std::vector<unsigned char> body;
+    body.reserve(len);
+    advise_huge_pages(body.data(), len);
+    while (body.size() < len) {
+      const std::size_t done = body.size();
+      body.resize(done + std::min(kMemberPiece, len - done));
+      if (!stream.take(body.data() + done, body.size() - done)) return false;
+    }
     const std::size_t name_len = tab == std::string::npos ? std::string::npos : tab - start;
     files[names.substr(start, name_len)] = std::move(body);
     off += kLengthField + len;

@@ -64,7 +64,7 @@ int decrypt(const std::string& path, const std::string& passphrase, PackageFiles
   Fd fd;
   std::size_t size = 0;
   if (!open_package(path, fd, size)) return kUnreadable;
-  FileSource source(fd.get());
+  FileSource source(fd.get(), size);
   return parse_enciphered(source, size, km.data(), kDerivedKeyBytes, km.data() + kDerivedKeyBytes,
                           kDerivedIvBytes, files)
              ? kOk
@@ -95,7 +95,7 @@ bool decrypt(const std::string& path, PackageFiles& files) {
   Fd fd;
   std::size_t size = 0;
   if (!open_package(path, fd, size)) return false;
-  FileSource source(fd.get());
+  FileSource source(fd.get(), size);
   return parse_enciphered(source, size, fixed_key(), fixed_key_length(), fixed_iv(),
                           fixed_iv_length(), files);
 }

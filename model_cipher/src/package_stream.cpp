@@ -7,8 +7,9 @@
 namespace model_cipher {
 namespace {
 
-// Small enough to stay in cache, large enough to keep system calls rare.
-constexpr std::size_t kFileBuffer = 256 * 1024;
+// Small enough to stay in cache, large enough to keep system calls and their
+// overhead rare.
+constexpr std::size_t kFileBuffer = 1024 * 1024;
 
 }  // namespace
 
@@ -24,7 +25,8 @@ void MemorySource::consume(std::size_t len) {
   left_ -= len;
 }
 
-FileSource::FileSource(int fd) : fd_(fd), buf_(kFileBuffer) {}
+FileSource::FileSource(int fd, std::size_t file_size)
+    : fd_(fd), buf_(std::max(CbcCipher::kBlock, std::min(kFileBuffer, file_size))) {}
 
 bool FileSource::peek(const unsigned char*& data, std::size_t& len) {
   if (end_ - pos_ < CbcCipher::kBlock) {

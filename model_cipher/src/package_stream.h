@@ -36,7 +36,8 @@ class MemorySource : public CipherSource {
 // Ciphertext read from a file descriptor through a small buffer.
 class FileSource : public CipherSource {
  public:
-  explicit FileSource(int fd);
+  // file_size sizes the buffer: no larger than the file needs.
+  FileSource(int fd, std::size_t file_size);
   bool peek(const unsigned char*& data, std::size_t& len) override;
   void consume(std::size_t len) override;
 

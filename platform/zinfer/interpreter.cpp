@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 
@@ -114,6 +115,7 @@ Session* Interpreter::createSession(const ScheduleConfig& config) {
     session->net = net;
     for (const OnnxValue& v : impl_->graph.inputs) {
       auto t = std::make_unique<Tensor>(initial_shape(v.dims), runtime_type(v.elem_type));
+      t->session_input_ = true;
       session->inputs[v.name] = t.get();
       session->owned.push_back(std::move(t));
     }
@@ -183,15 +185,24 @@ void Interpreter::resizeSession(Session*) {}
 int Interpreter::runSession(Session* session) const {
   if (!impl_->owns(session)) return kInvalidSession;
   const halide_type_t float32(halide_type_float, 32);
+  // Elements lent to the inputs serve this run only: setInput copies them.
+  struct EndLoans {
+    const Session& session;
+    ~EndLoans() {
+      for (const auto& entry : session.inputs) entry.second->lent_ = nullptr;
+    }
+  } end_loans{*session};
   try {
     for (const auto& entry : session->inputs) {
       const Tensor& t = *entry.second;
       std::vector<int> dims = t.shape();
       if (dims.empty()) dims.push_back(1);
       const int rank = static_cast<int>(dims.size());
-      // setInput copies, so a float buffer is lent to it as it stands.
+      // setInput copies, so a float buffer (the host's, when lent) goes to it
+      // as it stands.
       if (t.getType() == float32) {
-        session->net.setInput(cv::Mat(rank, dims.data(), CV_32F, t.buffer()), entry.first);
+        void* data = t.lent_ != nullptr ? const_cast<unsigned char*>(t.lent_) : t.data_;
+        session->net.setInput(cv::Mat(rank, dims.data(), CV_32F, data), entry.first);
       } else {
         Tensor as_float(t.shape(), float32);
         if (!as_float.copyFromHostTensor(&t)) return kComputeError;
@@ -213,11 +224,13 @@ int Interpreter::runSession(Session* session) const {
       for (int d : shape) count *= static_cast<size_t>(d);
       if (count != result.total()) return kComputeError;
       Tensor& out = *entry.second;
-      // The usual case, float results into float outputs, is one copy into
-      // the output's buffer, which reshape keeps while the size stays.
-      if (result.type() == CV_32F && result.isContinuous() && out.getType() == float32) {
-        if (!out.reshape(shape)) return kComputeError;
-        if (out.size() != 0) std::memcpy(out.buffer(), result.data, out.size());
+      // The usual case, float results into float outputs: the result is the
+      // net's own copy for this run, and the output takes it over.
+      if (result.type() == CV_32F && result.isContinuous() && out.getType() == float32 &&
+          count != 0) {
+        auto owner = std::make_shared<cv::Mat>(result);
+        void* data = owner->data;
+        out.adopt(shape, count, data, std::move(owner));
         continue;
       }
       cv::Mat m;

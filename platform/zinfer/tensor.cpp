@@ -153,29 +153,64 @@ Tensor* Tensor::create(const std::vector<int>& shape, halide_type_t type, void* 
 
 Tensor::Tensor(const std::vector<int>& shape, halide_type_t type) : type_(type) { reshape(shape); }
 
-Tensor::~Tensor() { std::free(data_); }
+Tensor::~Tensor() {
+  if (!owner_) std::free(data_);
+}
+
+void Tensor::adopt(const std::vector<int>& shape, size_t count, void* data,
+                   std::shared_ptr<void> owner) {
+  if (!owner_) std::free(data_);
+  lent_ = nullptr;
+  data_ = static_cast<unsigned char*>(data);
+  owner_ = std::move(owner);
+  shape_ = shape;
+  count_ = count;
+  capacity_ = count * static_cast<size_t>(type_.bytes());
+}
 
 bool Tensor::reshape(const std::vector<int>& shape) {
   size_t count = 0;
   if (!count_of(shape, type_.bytes(), &count)) return false;
   // Inputs are resized before every run, mostly to the shape they have: keep
   // the buffer rather than allocating and zeroing it again.
-  if (data_ != nullptr && count == count_) {
+  const size_t bytes = count * static_cast<size_t>(type_.bytes());
+  if (data_ != nullptr && (count == count_ || (!owner_ && bytes <= capacity_))) {
+    // Lent elements stay lent while the count does; otherwise they are moot.
+    if (count != count_) lent_ = nullptr;
     shape_ = shape;
+    count_ = count;
     return true;
   }
   // calloc of 0 bytes may give null; keep one byte so the buffer is never null.
   void* fresh = std::calloc(count == 0 ? 1 : count, static_cast<size_t>(type_.bytes()));
   if (fresh == nullptr) return false;
-  std::free(data_);
+  if (!owner_) std::free(data_);
+  owner_.reset();
+  lent_ = nullptr;
   data_ = static_cast<unsigned char*>(fresh);
   shape_ = shape;
   count_ = count;
+  capacity_ = count == 0 ? 1 : bytes;
   return true;
 }
 
+void* Tensor::buffer() const {
+  if (lent_ != nullptr) {
+    std::memcpy(data_, lent_, size());
+    lent_ = nullptr;
+  }
+  return data_;
+}
+
 bool Tensor::copyFromHostTensor(const Tensor* host) {
-  return host != nullptr && copy_elements(*host, *this);
+  if (host == nullptr) return false;
+  if (session_input_ && host != this && host->getType() == type_ && host->elementSize() == count_ &&
+      size() != 0) {
+    lent_ = static_cast<const unsigned char*>(host->buffer());
+    return true;
+  }
+  lent_ = nullptr;
+  return copy_elements(*host, *this);
 }
 
 bool Tensor::copyToHostTensor(Tensor* host) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/zinfer/types.h"
@@ -36,28 +37,46 @@ class Tensor {
 
   template <typename T>
   T* host() const {
-    return reinterpret_cast<T*>(data_);
+    return reinterpret_cast<T*>(buffer());
   }
-  void* buffer() const { return data_; }
+  void* buffer() const;
 
   // Copies every element of host into this tensor, converting the element
   // type when the two differ. False when the element counts differ or a
   // type cannot be converted; nothing is written then.
+  //
+  // A session input given a host tensor of its own type and count does not
+  // copy at once: the next run reads the host's elements, which must stay as
+  // they are until then (the network adapter runs right after). Asking for
+  // the input's buffer before the run copies them; after the run the input's
+  // own elements are unspecified.
   bool copyFromHostTensor(const Tensor* host);
   // Copies every element of this tensor into host, likewise.
   bool copyToHostTensor(Tensor* host) const;
 
   // Gives the tensor new dimensions. The buffer and its elements stay when
-  // the element count is unchanged; otherwise the buffer is a fresh zeroed
-  // one. False, with the tensor unchanged, for a negative dimension or an
-  // impossible size.
+  // the element count is unchanged. The buffer also stays when the new size
+  // fits it (a session input shrunk to a hint and grown back keeps it): the
+  // elements are then what the buffer held, to be written before they are
+  // read. Otherwise the buffer is a fresh zeroed one. False, with the tensor
+  // unchanged, for a negative dimension or an impossible size.
   bool reshape(const std::vector<int>& shape);
 
  private:
+  friend class Interpreter;
+  // Takes over count elements at data, which owner keeps alive, as the
+  // tensor's buffer in the given shape; the tensor's own buffer is freed.
+  void adopt(const std::vector<int>& shape, size_t count, void* data, std::shared_ptr<void> owner);
+
   std::vector<int> shape_;
   halide_type_t type_;
   size_t count_ = 0;
+  size_t capacity_ = 0;  // bytes the buffer holds
   unsigned char* data_ = nullptr;
+  std::shared_ptr<void> owner_;  // holds data_ when the buffer is not the tensor's own
+  bool session_input_ = false;
+  // The host elements a session input reads in the next run, if any.
+  mutable const unsigned char* lent_ = nullptr;
 };
 
 }  // namespace Zinfer

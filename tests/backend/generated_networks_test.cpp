@@ -1,9 +1,11 @@
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
 
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/tensor.h"
@@ -84,6 +86,43 @@ TEST(GeneratedNetworks, DirectionScoresFollowTheMeanColour) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_NEAR(output2[i], result.outputs[1].GetDataPtr<float>()[i], 1e-5) << side;
     }
+  }
+}
+
+bool BitEqual(const float* a, const float* b, size_t n) {
+  return std::memcmp(a, b, n * sizeof(float)) == 0;
+}
+
+// The adapter's outputs are OpenCV's, bit for bit, over repeated calls of one
+// size and a change of size; outputs a caller still holds keep their values
+// when the next call reuses the adapter's buffers.
+TEST(GeneratedNetworks, PredictionsAreThoseOfOpenCvRunDirectly) {
+  const std::vector<char> bytes = backend::read_bin_file(generated("detection.onnx"));
+  auto adapter = build_from_freed_bytes(generated("detection.onnx"));
+  cv::dnn::Net direct = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
+  direct.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+  direct.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+  const struct {
+    cv::Scalar bgr;
+    int side;
+  } pages[] = {{{0, 0, 255}, 128}, {{255, 0, 0}, 128}, {{10, 200, 90}, 128}, {{0, 0, 255}, 64}};
+  std::vector<Outputs> held;
+  std::vector<cv::Mat> expected;
+  for (const auto& pg : pages) {
+    const backend::Tensor input = page(pg.bgr, pg.side);
+    const std::vector<int> dims = input.GetTensorShape();
+    direct.setInput(cv::Mat(4, dims.data(), CV_32F, input.GetDataPtr<float>()));
+    expected.push_back(direct.forward().clone());
+    held.push_back(run(*adapter, input));
+    const Outputs dropped = run(*adapter, input);  // reuses buffers once released
+    ASSERT_EQ(dropped.outputs.size(), 1u);
+  }
+  for (size_t i = 0; i < held.size(); ++i) {
+    ASSERT_EQ(held[i].outputs.size(), 1u);
+    const backend::Tensor& out = held[i].outputs[0];
+    ASSERT_EQ(static_cast<size_t>(out.GetElementCount()), expected[i].total()) << i;
+    EXPECT_TRUE(BitEqual(out.GetDataPtr<float>(), expected[i].ptr<float>(), expected[i].total()))
+        << i;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <opencv2/core.hpp>
 #include <string>
@@ -242,6 +243,69 @@ TEST(HostTensor, CopiesShareElementsUntilANewBufferIsMade) {
 std::string fatal(int line, const std::string& message) {
   return "===BACKEND=== \\[ERROR\\] backend/src/backend/mnn/mnn_tensor, " + std::to_string(line) +
          ": \nI/BackendJNI: " + message + "\nI/BackendJNI: \n";
+}
+
+// The step-by-step route that the fused conversion stands for.
+backend::Tensor StepByStepPlanar(const cv::Mat& image, float mean, float divisor) {
+  backend::Tensor t(std::vector<cv::Mat>{image}, "cpu");
+  t.Permute({0, 3, 1, 2});
+  t.to_float();
+  t -= mean;
+  t /= divisor;
+  return t;
+}
+
+bool BitEqual(const backend::Tensor& a, const backend::Tensor& b) {
+  return a.GetTensorShape() == b.GetTensorShape() && a.GetDataType() == b.GetDataType() &&
+         a.GetElementCount() == b.GetElementCount() &&
+         std::memcmp(a.GetDataPtr<void>(), b.GetDataPtr<void>(),
+                     static_cast<size_t>(a.GetElementCount()) * 4) == 0;
+}
+
+TEST(HostTensor, FusedPlanarInputIsBitEqualToTheStepByStepRoute) {
+  cv::RNG rng(3);
+  for (int channels = 1; channels <= 4; ++channels) {
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(7, 5), cv::Size(64, 33)}) {
+      cv::Mat big(size.height + 4, size.width + 6, CV_8UC(channels));
+      rng.fill(big, cv::RNG::UNIFORM, 0, 256);
+      // A region: rows that do not follow each other in memory.
+      const cv::Mat image = big(cv::Rect(3, 2, size.width, size.height));
+      for (const auto& [mean, divisor] : {std::pair{128.0f, 128.0f}, std::pair{128.0f, 57.3f},
+                                          std::pair{127.5f, 0.017f}, std::pair{128.0f, 0.0f}}) {
+        backend::Tensor fused(backend::kFloat32, {1}, "cpu");
+        fused.AssignNormalisedPlanar(image, mean, divisor);
+        EXPECT_TRUE(BitEqual(fused, StepByStepPlanar(image, mean, divisor)))
+            << channels << " channels " << size << " " << mean << " / " << divisor;
+      }
+    }
+  }
+}
+
+TEST(HostTensor, FusedPlanarInputReusesOnlyUnsharedElementsOfItsShape) {
+  cv::Mat first(6, 5, CV_8UC3), second(6, 5, CV_8UC3), other(5, 6, CV_8UC3);
+  cv::randu(first, 0, 256);
+  cv::randu(second, 0, 256);
+  cv::randu(other, 0, 256);
+  backend::Tensor input(backend::kFloat32, {1}, "cpu");
+  input.AssignNormalisedPlanar(first, 128.0f, 128.0f);
+  const float* elements = input.GetDataPtr<float>();
+  input.AssignNormalisedPlanar(second, 128.0f, 128.0f);
+  EXPECT_EQ(input.GetDataPtr<float>(), elements);
+  EXPECT_TRUE(BitEqual(input, StepByStepPlanar(second, 128.0f, 128.0f)));
+
+  // A copy held elsewhere keeps its elements.
+  const backend::Tensor held = input;
+  input.AssignNormalisedPlanar(first, 128.0f, 128.0f);
+  EXPECT_NE(input.GetDataPtr<float>(), held.GetDataPtr<float>());
+  EXPECT_TRUE(BitEqual(held, StepByStepPlanar(second, 128.0f, 128.0f)));
+  EXPECT_TRUE(BitEqual(input, StepByStepPlanar(first, 128.0f, 128.0f)));
+
+  // Another size, and an image the fused pass does not take.
+  input.AssignNormalisedPlanar(other, 128.0f, 128.0f);
+  EXPECT_TRUE(BitEqual(input, StepByStepPlanar(other, 128.0f, 128.0f)));
+  cv::Mat floats(4, 4, CV_32FC3, cv::Scalar(1.0f, 2.0f, 300.0f));
+  input.AssignNormalisedPlanar(floats, 128.0f, 128.0f);
+  EXPECT_TRUE(BitEqual(input, StepByStepPlanar(floats, 128.0f, 128.0f)));
 }
 
 TEST(HostTensorDeathTest, FatalReportsEndTheProcessWithStatus1) {

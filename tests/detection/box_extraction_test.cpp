@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -277,6 +279,55 @@ TEST_F(BoxExtractionDeathTest, BrokenInvariantsAbort) {
                "src/post/watershed:495: .*bg_candidate.size\\(\\) == fg_candidate.size\\(\\)");
   EXPECT_DEATH(runner.DoMinAreaRectUsingContour({}, one, one, out),
                "src/post/watershed:602: .*bg_candidate.size\\(\\) == fg_candidate.size\\(\\)");
+}
+
+// Reading the maps in place gives the boxes of the copying Run, bit for bit,
+// and leaves the maps as they were: noisy blobs with values outside [0, 1]
+// and NaNs, for the one-map recipes and a two-map one, turned and not.
+TEST(BoxExtractionTest, ReadOnlyRunGivesTheBoxesOfTheCopyingRun) {
+  cv::RNG rng(21);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  size_t boxes = 0;
+  for (int round = 0; round < 4; ++round) {
+    std::vector<Tensor> maps;
+    for (int k = 0; k < 2; ++k) {
+      cv::Mat m(96, 128, CV_32FC1);
+      rng.fill(m, cv::RNG::UNIFORM, -0.3, 0.4);
+      for (int b = 0; b < 12; ++b) {
+        const cv::Rect r(rng.uniform(0, 110), rng.uniform(0, 80), rng.uniform(3, 30),
+                         rng.uniform(3, 20));
+        m(r & cv::Rect(0, 0, m.cols, m.rows)).setTo(rng.uniform(0.2f, 1.6f));
+      }
+      for (int i = 0; i < 20; ++i) m.at<float>(rng.uniform(0, 96), rng.uniform(0, 128)) = nan;
+      maps.push_back(Tensor(m));
+    }
+    const std::vector<Tensor> pristine = maps;
+    for (const char* type : {"tcbp", "mts3", "tbe"}) {
+      for (const bool rotate : {false, true}) {
+        SCOPED_TRACE(std::string(type) + (rotate ? " turned" : ""));
+        const MinrectRunner runner = Runner(type, 0.3f, rotate);
+        std::vector<Tensor> copies = maps;
+        std::vector<Polygon> expected, got;
+        runner.Run(copies, expected);
+        runner.RunReadOnly(maps, got);
+        ASSERT_EQ(got.size(), expected.size());
+        boxes += got.size();
+        for (size_t i = 0; i < got.size(); ++i) {
+          EXPECT_EQ(got[i].points, expected[i].points);
+          EXPECT_EQ(got[i].score, expected[i].score);
+          EXPECT_EQ(got[i].label_id, expected[i].label_id);
+          EXPECT_EQ(got[i].flag, expected[i].flag);
+        }
+        for (size_t k = 0; k < maps.size(); ++k) {
+          ASSERT_EQ(maps[k].data.size(), pristine[k].data.size());
+          EXPECT_EQ(std::memcmp(maps[k].data.data(), pristine[k].data.data(),
+                                maps[k].data.size() * sizeof(float)),
+                    0);
+        }
+      }
+    }
+  }
+  EXPECT_GT(boxes, 100u);
 }
 
 }  // namespace

@@ -124,6 +124,43 @@ TEST(DetectTest, SegmentationBoxesOnTheWholePage) {
   EXPECT_NEAR(items[1].points[5], 799 + 28, 4);
 }
 
+bool SameItems(const std::vector<OutputItem>& a, const std::vector<OutputItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].points != b[i].points || a[i].score != b[i].score || a[i].label_id != b[i].label_id ||
+        a[i].flag != b[i].flag) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A model that has run pages of other sizes, whose buffers it keeps, finds
+// exactly the items that a fresh model finds.
+TEST(DetectTest, HeatMapItemsDoNotDependOnEarlierPages) {
+  const std::vector<Mark> marks = {{cv::Rect(100, 60, 200, 100), kRed, 0, 14},
+                                   {cv::Rect(400, 300, 160, 100), kBlue, 1, 14}};
+  const cv::Mat page = Page(cv::Size(640, 480), marks);
+  const cv::Mat tall = Page(cv::Size(300, 700), {{cv::Rect(20, 500, 200, 90), kBlue, 1, 0}});
+  const cv::Mat wide = Page(cv::Size(1280, 960), {{cv::Rect(50, 50, 900, 300), kRed, 0, 0}});
+  TimeCosts times;
+  std::vector<OutputItem> fresh;
+  {
+    LoadedModel loaded("colour_marker.onnx", Config("tcbp", 640));
+    Detect(loaded.model(), RuntimeConfig(), page, fresh, times);
+  }
+  ExpectMarks(fresh, marks);
+  LoadedModel loaded("colour_marker.onnx", Config("tcbp", 640));
+  for (const cv::Mat* before : {&tall, &wide, &page}) {
+    std::vector<OutputItem> other, again;
+    Detect(loaded.model(), RuntimeConfig(), *before, other, times);
+    Detect(loaded.model(), RuntimeConfig(), page, again, times);
+    EXPECT_TRUE(SameItems(again, fresh));
+  }
+  // Pre-processing reads an unchanged page in place and leaves it as it was.
+  EXPECT_EQ(cv::norm(page, Page(cv::Size(640, 480), marks), cv::NORM_INF), 0.0);
+}
+
 TEST(DetectTest, SegmentationOnStripsStitchesTallPages) {
   LoadedModel loaded("colour_marker.onnx", Config("tcbp_class_agnostic", 640));
   // The blue mark runs through several strips and their overlaps.

@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,9 @@ using Thalvox::Polygon;
 using Pts = std::vector<cv::Point2f>;
 
 // Axis-aligned box, clockwise on the screen (y grows downwards).
-Pts Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+Pts Rect(float x0, float y0, float x1, float y1) {
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
 Pts Reversed(Pts p) { return {p[0], p[3], p[2], p[1]}; }
 
 Polygon Box(const Pts& pts, float score, int label = 0) { return Polygon(pts, score, label); }
@@ -146,8 +151,8 @@ TEST(SuppressionTest, DistinctInputIsLeftUnchanged) {
 
 TEST(SuppressionTest, AveragingMergesIdenticalClockwiseQuadsOnly) {
   const Pts cw = Rect(10, 20, 50, 30);
-  const auto merged = Polygon::poly_averaging({Box(cw, 0.9f, 3), Box(cw, 0.7f, 3)}, 0.5f,
-                                              "class_specific");
+  const auto merged =
+      Polygon::poly_averaging({Box(cw, 0.9f, 3), Box(cw, 0.7f, 3)}, 0.5f, "class_specific");
   ASSERT_EQ(merged.size(), 1u);
   for (size_t k = 0; k < 4; ++k) {
     EXPECT_NEAR(merged[0].points[k].x, cw[k].x, 1e-4);
@@ -160,8 +165,7 @@ TEST(SuppressionTest, AveragingMergesIdenticalClockwiseQuadsOnly) {
   // Counter-clockwise quads have IoU 0 with each other.
   const Pts ccw = Reversed(cw);
   EXPECT_EQ(
-      Polygon::poly_averaging({Box(ccw, 0.9f), Box(ccw, 0.7f)}, 0.5f, "class_specific").size(),
-      2u);
+      Polygon::poly_averaging({Box(ccw, 0.9f), Box(ccw, 0.7f)}, 0.5f, "class_specific").size(), 2u);
 }
 
 TEST(SuppressionTest, AveragingWeightsFollowLongEdgeAndRatio) {
@@ -183,12 +187,11 @@ TEST(SuppressionTest, AveragingWeightsFollowLongEdgeAndRatio) {
 
 TEST(SuppressionTest, NaNOverlapKeepsInSuppressionAndMergesInAveraging) {
   const Pts dot{{5, 5}, {5, 5}, {5, 5}, {5, 5}};
-  EXPECT_EQ(Polygon::poly_suppress({Box(dot, 0.9f), Box(dot, 0.8f)}, true, 0.1f, "class_specific")
-                .size(),
-            2u);
-  EXPECT_EQ(Polygon::poly_averaging({Box(dot, 0.9f), Box(dot, 0.8f)}, 0.5f, "class_specific")
-                .size(),
-            1u);
+  EXPECT_EQ(
+      Polygon::poly_suppress({Box(dot, 0.9f), Box(dot, 0.8f)}, true, 0.1f, "class_specific").size(),
+      2u);
+  EXPECT_EQ(
+      Polygon::poly_averaging({Box(dot, 0.9f), Box(dot, 0.8f)}, 0.5f, "class_specific").size(), 1u);
 }
 
 TEST(SuppressionTest, PolygonsOfFiveOrMorePointsUseTheRasterOverlap) {
@@ -213,6 +216,123 @@ TEST(SuppressionTest, NaNScoresSortLastWithoutBreakingTheOrder) {
   EXPECT_EQ(finite, 26u);
   for (size_t i = 1; i < finite; ++i) EXPECT_GT(out[i - 1].score, out[i].score);
   for (size_t i = finite; i < out.size(); ++i) EXPECT_TRUE(std::isnan(out[i].score));
+}
+
+// The greedy loop as a plain walk over every later box, for comparison.
+std::vector<int> AllPairsKept(const std::vector<Polygon>& boxes, bool use_iou, float threshold,
+                              const std::string& class_mode) {
+  const auto extent = [](const Polygon& p) {
+    float e[4] = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (size_t i = 0; i < std::min<size_t>(p.points.size(), 4); ++i) {
+      e[0] = std::min(e[0], p.points[i].x);
+      e[1] = std::min(e[1], p.points[i].y);
+      e[2] = std::max(e[2], p.points[i].x);
+      e[3] = std::max(e[3], p.points[i].y);
+    }
+    return std::vector<float>(e, e + 4);
+  };
+  std::vector<char> removed(boxes.size(), 0);
+  std::vector<int> kept;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (removed[i]) continue;
+    kept.push_back(boxes[i].flag);
+    const std::vector<float> k = extent(boxes[i]);
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      if (removed[j]) continue;
+      if (boxes[i].label_id != boxes[j].label_id && class_mode == "class_specific") continue;
+      const std::vector<float> c = extent(boxes[j]);
+      if (c[1] > k[3] || c[0] > k[2] || c[3] < k[1] || c[2] < k[0]) continue;
+      const Pts& a = boxes[i].points;
+      const Pts& b = boxes[j].points;
+      const float o = (a.size() >= 5 || a.size() < 4 || b.size() < 4)
+                          ? Thalvox::geometry::arbitrary_poly_iou(a, b, use_iou)
+                      : use_iou ? Thalvox::geometry::poly_iou(a, b)
+                                : Thalvox::geometry::poly_ioa(a, b);
+      if (o > threshold) removed[j] = 1;
+    }
+  }
+  return kept;
+}
+
+// Random pages of tilted quads and rectangles with equal scores, a few huge
+// and degenerate boxes among them, and either far-away and non-finite boxes
+// or five-point polygons.
+std::vector<Polygon> RandomPage(std::mt19937& rng, int n, bool extreme) {
+  std::uniform_real_distribution<float> pos(0.0f, 400.0f), size(2.0f, 60.0f), tilt(-0.3f, 0.3f);
+  std::uniform_int_distribution<int> kind(0, 39), score(0, 4), label(0, 1);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<Polygon> boxes;
+  for (int i = 0; i < n; ++i) {
+    const float x = pos(rng), y = pos(rng), w = size(rng), h = size(rng) / 3.0f;
+    const float c = std::cos(tilt(rng)), s = std::sin(tilt(rng));
+    Pts q{{x, y},
+          {x + w * c, y + w * s},
+          {x + w * c - h * s, y + w * s + h * c},
+          {x - h * s, y + h * c}};
+    int k = kind(rng);
+    // The raster overlap of polygons of five or more points takes only
+    // modest finite coordinates: those pages get no extreme boxes.
+    if (extreme ? k == 5 : k >= 2 && k <= 4) k = 6;
+    switch (k) {
+      case 0:
+        q = Rect(-50, -50, 500, 500);
+        break;
+      case 1:
+        q = Rect(x, y, x, y);
+        break;
+      case 2:
+        q[2].x = nan;
+        break;
+      case 3:
+        q[1].y = inf;
+        break;
+      case 4:
+        q = Rect(x + 1e6f, y, x + 1e6f + w, y + h);
+        break;
+      case 5:
+        q = {{x, y}, {x + w, y}, {x + w + 5, y + h / 2}, {x + w, y + h}, {x, y + h}};
+        break;
+      case 6:
+        q = Rect(x, y, x + w, y + h);
+        break;
+      default:
+        break;
+    }
+    Polygon p(q, 0.5f + 0.1f * static_cast<float>(score(rng)), label(rng));
+    p.flag = i;
+    boxes.push_back(p);
+  }
+  return boxes;
+}
+
+TEST(SuppressionTest, KeptBoxesMatchTheAllPairsWalkOnRandomPages) {
+  std::mt19937 rng(11);
+  for (int page = 0; page < 12; ++page) {
+    std::vector<Polygon> boxes = RandomPage(rng, page < 4 ? 20 : 200, page % 2 == 0);
+    // Priority order with ties kept as they come, as a sort leaves them.
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const Polygon& a, const Polygon& b) { return a.score > b.score; });
+    for (const char* mode : {"class_specific", "class_agnostic"}) {
+      for (const auto& [use_iou, threshold] : {std::pair{true, 0.1f}, std::pair{true, 0.0f},
+                                               std::pair{false, 0.9f}, std::pair{false, 0.5f}}) {
+        std::vector<int> kept;
+        for (const Polygon& p : Polygon::poly_suppress(boxes, use_iou, threshold, mode)) {
+          kept.push_back(p.flag);
+        }
+        const std::vector<int> expected = AllPairsKept(boxes, use_iou, threshold, mode);
+        EXPECT_EQ(kept, expected) << "page " << page << " " << mode << " " << use_iou << " "
+                                  << threshold;
+        // The form that moves the kept boxes out of a spent list.
+        std::vector<int> moved;
+        for (const Polygon& p :
+             Polygon::poly_suppress(std::vector<Polygon>(boxes), use_iou, threshold, mode)) {
+          moved.push_back(p.flag);
+        }
+        EXPECT_EQ(moved, expected);
+      }
+    }
+  }
 }
 
 }  // namespace

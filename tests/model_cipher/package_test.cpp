@@ -414,4 +414,33 @@ TEST(ModelPackage, LargeUnalignedMembersRoundTrip) {
   GetCapturedStdout();
 }
 
+// Members at and around the size of the pieces the reader fills, and one
+// large enough for huge pages, come back byte for byte.
+TEST(ModelPackage, MembersFilledPieceByPieceAreByteEqual) {
+  TempDir dir;
+  PackageFiles expected;
+  unsigned x = 99;
+  const std::size_t piece = model_cipher::kMemberPiece;
+  for (const auto& [name, size] : {std::pair<std::string, std::size_t>{"at.bin", piece},
+                                   {"below.bin", piece - 1},
+                                   {"above.bin", piece + 1},
+                                   {"huge.mnn", (5u << 20) + 3}}) {
+    std::string data(size, '\0');
+    for (char& c : data) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 23);
+    dir.write("src/" + name, data);
+    expected[name] = bytes_of(data);
+  }
+  CaptureStdout();
+  ASSERT_EQ(model_cipher::encrypt(dir / "pkg", kPass, dir / "src"), 0);
+  GetCapturedStdout();
+  PackageFiles files;
+  ASSERT_EQ(model_cipher::decrypt(dir / "pkg", kPass, files), 0);
+  EXPECT_TRUE(files == expected);
+  const Bytes package = file_bytes(dir / "pkg");
+  files.clear();
+  ASSERT_EQ(model_cipher::decrypt(package.data(), static_cast<long>(package.size()), kPass, files),
+            0);
+  EXPECT_TRUE(files == expected);
+}
+
 }  // namespace

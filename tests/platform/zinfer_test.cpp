@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -93,6 +94,31 @@ Zinfer::ScheduleConfig cpu_config(Zinfer::BackendConfig* backend) {
 void expect_near(const std::vector<float>& expected, const std::vector<float>& actual) {
   ASSERT_EQ(expected.size(), actual.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(expected[i], actual[i], 1e-5) << i;
+}
+
+// A session input given a float host tensor reads the host's elements in the
+// run: the outputs are those of an input copied with a type conversion, and
+// asking for the input's buffer before the run gives the host's elements.
+TEST(ZinferInterpreter, LentInputsRunLikeCopiedOnes) {
+  InterpreterPtr net = load("direction.onnx");
+  ASSERT_NE(net, nullptr);
+  Zinfer::BackendConfig backend;
+  Zinfer::Session* session = net->createSession(cpu_config(&backend));
+  ASSERT_NE(session, nullptr);
+  const auto host = uniform(128, 0.25f, -0.5f, 0.75f);
+  std::unique_ptr<Zinfer::Tensor> as_double(
+      Zinfer::Tensor::create(host->shape(), halide_type_t(halide_type_float, 64)));
+  for (size_t i = 0; i < host->elementSize(); ++i) {
+    as_double->host<double>()[i] = host->host<float>()[i];
+  }
+  const RunResult lent = run(*net, session, {host.get()});
+  const RunResult copied = run(*net, session, {as_double.get()});
+  EXPECT_EQ(lent.values, copied.values);
+
+  Zinfer::Tensor* input = net->getSessionInput(session, nullptr);
+  ASSERT_TRUE(input->copyFromHostTensor(host.get()));
+  EXPECT_EQ(std::memcmp(input->host<float>(), host->host<float>(), host->size()), 0);
+  EXPECT_EQ(0, net->runSession(session));
 }
 
 TEST(ZinferInterpreter, RefusesBytesThatAreNoModel) {

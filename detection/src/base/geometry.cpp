@@ -63,6 +63,8 @@ bool in_quad(const cv::Point2f& p, const Points& q) {
 
 float clipped_area(const Points& a, const Points& b) {
   Points pts;
+  // Two quads yield at most 8 corners and 16 crossings.
+  pts.reserve(24);
   inter_pts(a, b, pts);
   reorder_pts(pts);
   return area(pts);

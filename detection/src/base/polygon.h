@@ -55,6 +55,9 @@ class Polygon {
   // over the later box's area). Returns the kept boxes in list order.
   static std::vector<Polygon> poly_suppress(const std::vector<Polygon>& polygons, bool use_iou,
                                             float threshold, const std::string& class_mode);
+  // The same, moving the kept boxes out of a list that is not needed after.
+  static std::vector<Polygon> poly_suppress(std::vector<Polygon>&& polygons, bool use_iou,
+                                            float threshold, const std::string& class_mode);
   // Locality-aware merging of quads: each base absorbs the later quads whose
   // IoU with it reaches threshold into a score- and edge-weighted average.
   static std::vector<Polygon> poly_averaging(const std::vector<Polygon>& polygons, float threshold,

@@ -69,6 +69,27 @@ void Tensor::ToCVMat(cv::Mat& out) {
   }
 }
 
+void Tensor::ToClampedCVMat(cv::Mat& out) const {
+  if (!has_elements() || c > CV_CN_MAX) {
+    out.release();
+    return;
+  }
+  THALVOX_CHECK(data.size() >= static_cast<size_t>(h) * w * c);
+  out.create(h, w, CV_32FC(c));
+  const size_t row_values = static_cast<size_t>(w) * static_cast<size_t>(c);
+  for (int y = 0; y < h; ++y) {
+    const float* src = data.data() + static_cast<size_t>(y) * row_values;
+    float* dst = out.ptr<float>(y);
+    // The comparisons of Clamp, in its order: NaN stays NaN.
+    for (size_t i = 0; i < row_values; ++i) {
+      float x = src[i];
+      if (x > 1.0f) x = 1.0f;
+      if (x < 0.0f) x = 0.0f;
+      dst[i] = x;
+    }
+  }
+}
+
 void Tensor::ToCVMats(std::vector<cv::Mat>& out) const {
   const size_t plane = static_cast<size_t>(h) * static_cast<size_t>(w);
   THALVOX_CHECK(c <= 0 || (h >= 0 && w >= 0 && data.size() >= plane * static_cast<size_t>(c)));

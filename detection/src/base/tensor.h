@@ -24,6 +24,9 @@ class Tensor {
   // Clamps the elements to [0, 1] in place, then copies them into an h x w
   // float image of c channels.
   void ToCVMat(cv::Mat& out);
+  // The image ToCVMat gives, clamping on the way and leaving the elements of
+  // this tensor as they are.
+  void ToClampedCVMat(cv::Mat& out) const;
   // Appends one h x w single-channel image per channel.
   void ToCVMats(std::vector<cv::Mat>& out) const;
   float Max() const;

@@ -81,11 +81,10 @@ void BasePostprocessor::Postprocess(const std::vector<Tensor>& heatmaps,
   auto* seg = dynamic_cast<SEGParam*>(param.get());
   THALVOX_CHECK(seg != nullptr);
 
-  // Extraction clamps the maps it reads: it gets its own copies.
-  std::vector<Tensor> maps = heatmaps;
+  // The detector's maps stay as they are: extraction clamps into its own images.
   MinrectRunner(seg->method_name, seg->watershed, seg->fg_thresh, seg->bg_thresh, seg->aux2,
                 seg->det_thresh, seg->rotate)
-      .Run(maps, out);
+      .RunReadOnly(heatmaps, out);
   ExpandRunner(seg->method_name, seg->expand_ratio).Run(out, out);
 
   const auto stride = seg->extras.find("network_stride");

@@ -28,12 +28,18 @@ struct BoxLimits {
 constexpr BoxLimits kRectLimits{1.0f, 0.0f};
 constexpr BoxLimits kContourLimits{0.0f, 1.0f};
 
-// 1 where the heat value is strictly greater than t, else 0; 8 bits.
+// 1 where the heat value is strictly greater than t, else 0 (NaN too);
+// 8 bits, in one pass.
 cv::Mat mask_above(const cv::Mat& heat, float t) {
-  cv::Mat binary, mask;
   if (heat.empty()) return cv::Mat();
-  cv::threshold(heat, binary, t, 1.0, cv::THRESH_BINARY);
-  binary.convertTo(mask, CV_8U, 1, 0);
+  THALVOX_CHECK(heat.depth() == CV_32F);
+  cv::Mat mask(heat.rows, heat.cols, CV_8UC(heat.channels()));
+  const int values = heat.cols * heat.channels();
+  for (int y = 0; y < heat.rows; ++y) {
+    const float* src = heat.ptr<float>(y);
+    unsigned char* dst = mask.ptr<unsigned char>(y);
+    for (int x = 0; x < values; ++x) dst[x] = src[x] > t ? 1 : 0;
+  }
   return mask;
 }
 
@@ -154,6 +160,31 @@ void MinrectRunner::Run(std::vector<Tensor>& tensors_in, std::vector<Polygon>& o
   } else {
     std::cout << "Type name not supported: " << type_name << std::endl;
     MINRECT_CHECK(false, "false", 34);
+  }
+}
+
+void MinrectRunner::RunReadOnly(const std::vector<Tensor>& maps, std::vector<Polygon>& out) const {
+  if (type_name != "tcbp" && type_name != "mts3") {
+    std::vector<Tensor> copies = maps;
+    Run(copies, out);
+    return;
+  }
+  std::vector<cv::Mat> fg_candidate, bg_candidate, score_map;
+  if (!maps.empty()) THALVOX_CHECK(!fg_thresh.empty() && !bg_thresh.empty());
+  for (const Tensor& t : maps) {
+    cv::Mat heat;
+    t.ToClampedCVMat(heat);
+    THALVOX_CHECK(heat.empty() || heat.channels() == 1);
+    fg_candidate.emplace_back();
+    bg_candidate.push_back(mask_above(heat, bg_thresh[0]));
+    score_map.push_back(heat);
+  }
+  if (rotate) turn_back_all(fg_candidate, bg_candidate, score_map);
+  std::vector<Polygon> boxes;
+  DoMinAreaRect(fg_candidate, bg_candidate, score_map, boxes);
+  finish(boxes, out);
+  if (type_name == "mts3") {
+    for (Polygon& p : out) p.flag = 2;
   }
 }
 

@@ -22,6 +22,9 @@ class MinrectRunner {
   // Appends the boxes of the method's recipe to out. The maps are clamped to
   // [0, 1] in place.
   void Run(std::vector<Tensor>& tensors_in, std::vector<Polygon>& out) const;
+  // The same boxes as Run, leaving the maps as they are (Run clamps them):
+  // the one-map recipes read them straight, the others work on a copy.
+  void RunReadOnly(const std::vector<Tensor>& maps, std::vector<Polygon>& out) const;
   void RunMinRectFromSingleHeatmap(std::vector<Tensor>& tensors_in,
                                    std::vector<Polygon>& out) const;
   void RunMinRectFromDoubleHeatmap(std::vector<Tensor>& tensors_in,

@@ -27,6 +27,13 @@ void sort_descending(std::vector<Polygon>& boxes, Key key) {
   boxes = std::move(sorted);
 }
 
+// The list a stage orders: the input's boxes, moved when the input is the
+// output list that the stage replaces anyway.
+std::vector<Polygon> working_copy(const std::vector<Polygon>& input, std::vector<Polygon>& output) {
+  if (&input == &output) return std::move(output);
+  return input;
+}
+
 bool in_unit_range(float threshold) { return threshold >= 0.0f && threshold <= 1.0f; }
 
 }  // namespace
@@ -55,16 +62,16 @@ void NMSRunner::DoNMS(const std::vector<Polygon>& input, std::vector<Polygon>& o
 
 void NMSRunner::StandardNMS(const std::vector<Polygon>& input, float threshold,
                             std::vector<Polygon>& output) const {
-  std::vector<Polygon> sorted = input;
+  std::vector<Polygon> sorted = working_copy(input, output);
   sort_descending(sorted, [](const Polygon& p) { return p.score; });
-  output = Polygon::poly_suppress(sorted, true, threshold, class_mode);
+  output = Polygon::poly_suppress(std::move(sorted), true, threshold, class_mode);
 }
 
 void NMSRunner::AreaAwareNMS(const std::vector<Polygon>& input, float threshold,
                              std::vector<Polygon>& output) const {
-  std::vector<Polygon> sorted = input;
+  std::vector<Polygon> sorted = working_copy(input, output);
   sort_descending(sorted, [](const Polygon& p) { return geometry::area(p.points); });
-  output = Polygon::poly_suppress(sorted, false, threshold, class_mode);
+  output = Polygon::poly_suppress(std::move(sorted), false, threshold, class_mode);
 }
 
 void NMSRunner::LocalityAwareNMS(const std::vector<Polygon>& input, float threshold,

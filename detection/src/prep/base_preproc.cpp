@@ -79,11 +79,8 @@ void resize_by(const cv::Mat& src, float s, cv::Mat& dst) {
 
 // uint8 [1, H, W, C] -> float [1, C, H, W], minus 128, over stddev.
 backend::Tensor to_network_tensor(const cv::Mat& image, float stddev) {
-  backend::Tensor t(std::vector<cv::Mat>{image}, "cpu");
-  t.Permute({0, 3, 1, 2});
-  t.to_float();
-  t -= 128.0f;
-  t /= stddev;
+  backend::Tensor t(backend::kFloat32, {1}, "cpu");
+  t.AssignNormalisedPlanar(image, 128.0f, stddev);
   return t;
 }
 
@@ -98,7 +95,8 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, cv::Mat& dst) {
   const float s = resize_factor(p, src.rows, src.cols);
 
   if (s == 1.0f || src.empty()) {
-    dst = src.clone();
+    // The tensor forms only read an unturned page: it need not be copied.
+    dst = reading_only_ && !p.rotate ? src : src.clone();
   } else {
     resize_by(src, s, dst);
   }
@@ -118,12 +116,25 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, cv::Mat& dst) {
   p.scale_used = s;
 }
 
+void BasePreprocessor::PrepareToRead(const cv::Mat& src, cv::Mat& image) {
+  reading_only_ = true;
+  try {
+    Preprocess(src, image);
+  } catch (...) {
+    reading_only_ = false;
+    throw;
+  }
+  reading_only_ = false;
+}
+
 void BasePreprocessor::Preprocess(const cv::Mat& src, backend::Tensor& out) {
   cv::Mat image;
-  Preprocess(src, image);
+  PrepareToRead(src, image);
   const BaseParam& p = *param;
   if (!contains(p.method_name, "ctpn")) {
-    out = to_network_tensor(image, p.stddev);
+    // The last page's elements are written over when nobody holds them.
+    input_.AssignNormalisedPlanar(image, 128.0f, p.stddev);
+    out = input_;
     return;
   }
   cv::Mat f;
@@ -141,7 +152,7 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, backend::Tensor& out) {
 
 void BasePreprocessor::Preprocess(const cv::Mat& src, std::vector<backend::Tensor>& out) {
   cv::Mat image;
-  Preprocess(src, image);
+  PrepareToRead(src, image);
   const BaseParam& p = *param;
   // The strip layout needs a positive stride and an advance of at least one
   // row; the stitching of the heat maps relies on both.
@@ -158,7 +169,7 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, std::vector<backend::Tenso
   const int64_t advance = size - p.split_overlap;
   for (int64_t y = 0;; y += advance) {
     const int64_t end = std::min(y + size, rows);
-    const cv::Mat strip = image.rowRange(static_cast<int>(y), static_cast<int>(end)).clone();
+    const cv::Mat strip = image.rowRange(static_cast<int>(y), static_cast<int>(end));
     out.push_back(to_network_tensor(strip, p.stddev));
     if (y + size >= rows) break;
   }

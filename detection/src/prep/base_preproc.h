@@ -39,6 +39,15 @@ class BasePreprocessor {
 
   std::shared_ptr<BaseParam> param;
   backend::BaseSysInfo sysinfo;  // gathered at construction; read by no step
+
+ private:
+  // The image step for a form that only reads its result, which may then
+  // share an unchanged page with src.
+  void PrepareToRead(const cv::Mat& src, cv::Mat& image);
+
+  bool reading_only_ = false;
+  // The tensor of the last whole-page request, reused by the next of its size.
+  backend::Tensor input_{backend::kFloat32, {1}, "cpu"};
 };
 
 }  // namespace Thalvox

@@ -135,11 +135,19 @@ void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<st
     fatal_report(kSource, kInputCountLine, msg);
   }
 
+  // The session keeps its shapes while the inputs keep theirs.
   size_t i = 0;
+  bool same_shapes = true;
   for (const auto& entry : session_inputs) {
-    interpreter_->resizeTensor(entry.second, inputs[i++].GetTensorShape());
+    same_shapes = same_shapes && entry.second->shape() == inputs[i++].GetTensorShape();
   }
-  interpreter_->resizeSession(session_);
+  if (!same_shapes) {
+    i = 0;
+    for (const auto& entry : session_inputs) {
+      interpreter_->resizeTensor(entry.second, inputs[i++].GetTensorShape());
+    }
+    interpreter_->resizeSession(session_);
+  }
   i = 0;
   for (const auto& entry : session_inputs) {
     entry.second->copyFromHostTensor(inputs[i++].GetRawTensor());
@@ -147,6 +155,7 @@ void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<st
 
   interpreter_->runSession(session_);
 
+  size_t k = 0;
   for (const auto& entry : interpreter_->getSessionOutputAll(session_)) {
     const Zinfer::Tensor* out = entry.second;
     const std::vector<int> shape = out->shape();
@@ -163,7 +172,7 @@ void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<st
         fatal_report(kSource, kOutputTypeLine,
                      "Unsupported output data type, only float32 and int32\n");
     }
-    Tensor host(type, shape, "cpu");
+    Tensor& host = OutputTensor(k++, type, shape);
     out->copyToHostTensor(host.GetRawTensor());
     outputs.push_back(host);
   }
@@ -174,6 +183,22 @@ void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<st
     for (const auto& entry : session_inputs) interpreter_->resizeTensor(entry.second, shapes[i++]);
     interpreter_->resizeSession(session_);
   }
+}
+
+Tensor& MnnNetwork::OutputTensor(size_t k, BackendTensorDataType type,
+                                 const std::vector<int>& shape) {
+  if (k < outputs_.size()) {
+    Tensor& kept = outputs_[k];
+    const Zinfer::Tensor* raw = kept.GetRawTensor();
+    if (!kept.SharesElements() && kept.GetDataType() == type && kept.GetTensorShape() == shape &&
+        raw != nullptr && raw->shape() == shape) {
+      return kept;
+    }
+    kept = Tensor(type, shape, "cpu");
+    return kept;
+  }
+  outputs_.emplace_back(type, shape, "cpu");
+  return outputs_.back();
 }
 
 void MnnNetwork::Predict(const std::map<std::string, Tensor>&, const std::vector<std::string>&,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/src/backend/base_network.h"
+#include "backend/src/backend/mnn/tensor.h"
 #include "backend/src/backend/option.h"
 #include "platform/zinfer/interpreter.h"
 
@@ -53,7 +54,12 @@ class MnnNetwork : public BaseNetwork {
   Zinfer::Session* session() const { return session_; }
 
  private:
+  // The host tensor for output k of this shape and type: last call's when
+  // nobody holds it any more, else a new one.
+  Tensor& OutputTensor(size_t k, BackendTensorDataType type, const std::vector<int>& shape);
+
   std::shared_ptr<Zinfer::Interpreter> interpreter_;
+  std::vector<Tensor> outputs_;
   Zinfer::Session* session_ = nullptr;
   Zinfer::ScheduleConfig schedule_config_;
   // Owned here so that sessions created later still find it.

@@ -108,6 +108,8 @@ class Tensor {
   BackendTensorDataType GetDataType() const { return data_type_; }
   bool is_gpu() const { return is_gpu_; }
   Zinfer::Tensor* GetRawTensor() const { return static_cast<Zinfer::Tensor*>(cpu_ptr_.get()); }
+  // True when another tensor holds these elements too.
+  bool SharesElements() const { return cpu_ptr_.use_count() > 1; }
 
   // A fresh runtime tensor for the current shape and type; the old one is
   // dropped (other copies keep it).
@@ -137,6 +139,15 @@ class Tensor {
   Tensor& operator-(float s);
   Tensor& operator*(float s);
   Tensor& operator/(float s);
+
+  // An 8-bit image [H, W, C] of 1 to 4 channels as float [1, C, H, W] with
+  // element (c, y, x) = (float(v) - mean) / divisor: exactly what building the
+  // tensor from the image, Permute({0, 3, 1, 2}), to_float(), -= mean and
+  // /= divisor give, in one pass. The elements are written in place when this
+  // tensor is float [1, C, H, W] already and shares them with no other copy;
+  // otherwise it gets new ones. Any other image, a zero divisor and an empty
+  // image take the step-by-step route, with its reports.
+  void AssignNormalisedPlanar(const cv::Mat& image, float mean, float divisor);
 
   // Reorders the dimensions: new dimension i is old dimension order[i].
   void Permute(const std::vector<int>& permute_order);
