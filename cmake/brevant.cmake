@@ -106,27 +106,28 @@ function(brevant_register_library name dir includes deps)
   set_property(GLOBAL PROPERTY BREVANT_LIB_${name}_DEPS "${deps}")
 endfunction()
 
-# A benchmark program's sources, for the include check: it may include the
-# public headers of every library, and the internals of the one library
-# named by INTERNALS_OF when it measures that library's inner stages.
-function(brevant_register_bench name)
-  cmake_parse_arguments(ARG "" "INTERNALS_OF" "SOURCES" ${ARGN})
-  set_property(GLOBAL APPEND PROPERTY BREVANT_BENCHES ${name})
-  set_property(GLOBAL PROPERTY BREVANT_BENCH_${name}_SOURCES "${ARG_SOURCES}")
-  set_property(GLOBAL PROPERTY BREVANT_BENCH_${name}_INTERNALS_OF "${ARG_INTERNALS_OF}")
+# A test or benchmark program's sources, for the include check: it may
+# include the public headers of every library, and the internals of the
+# libraries named by INTERNALS_OF (a test's own library; the library whose
+# inner stages a benchmark measures).
+function(brevant_register_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INTERNALS_OF" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY BREVANT_PROGRAMS ${name})
+  set_property(GLOBAL PROPERTY BREVANT_PROGRAM_${name}_SOURCES "${ARG_SOURCES}")
+  set_property(GLOBAL PROPERTY BREVANT_PROGRAM_${name}_INTERNALS_OF "${ARG_INTERNALS_OF}")
 endfunction()
 
-# Writes the recorded libraries and benchmarks to one file and adds the ctest
+# Writes the recorded libraries and programs to one file and adds the ctest
 # check that fails when a source includes a header of a library it does not
 # depend on, a non-public header of another library, or a project header by
 # any path but the one from the project root. Called once, after every
-# library and benchmark is declared.
+# library, test and benchmark is declared.
 function(brevant_include_check)
   get_property(libs GLOBAL PROPERTY BREVANT_LIBRARIES)
-  get_property(benches GLOBAL PROPERTY BREVANT_BENCHES)
+  get_property(programs GLOBAL PROPERTY BREVANT_PROGRAMS)
   set(manifest ${PROJECT_BINARY_DIR}/library_boundaries.cmake)
   set(text "set(BREVANT_SOURCE_ROOT \"${BREVANT_SOURCE_ROOT}\")\n")
-  string(APPEND text "set(BREVANT_LIBRARIES ${libs})\nset(BREVANT_BENCHES ${benches})\n")
+  string(APPEND text "set(BREVANT_LIBRARIES ${libs})\nset(BREVANT_PROGRAMS ${programs})\n")
   foreach(lib ${libs})
     get_property(dir GLOBAL PROPERTY BREVANT_LIB_${lib}_DIR)
     get_property(includes GLOBAL PROPERTY BREVANT_LIB_${lib}_INCLUDES)
@@ -153,11 +154,11 @@ function(brevant_include_check)
     string(APPEND text "set(BREVANT_LIB_${lib}_DECLARES_PUBLIC ${declared})\n")
     string(APPEND text "set(BREVANT_LIB_${lib}_PUBLIC \"${public}\")\n")
   endforeach()
-  foreach(bench ${benches})
-    get_property(srcs GLOBAL PROPERTY BREVANT_BENCH_${bench}_SOURCES)
-    get_property(internals GLOBAL PROPERTY BREVANT_BENCH_${bench}_INTERNALS_OF)
-    string(APPEND text "set(BREVANT_BENCH_${bench}_SOURCES \"${srcs}\")\n")
-    string(APPEND text "set(BREVANT_BENCH_${bench}_INTERNALS_OF \"${internals}\")\n")
+  foreach(program ${programs})
+    get_property(srcs GLOBAL PROPERTY BREVANT_PROGRAM_${program}_SOURCES)
+    get_property(internals GLOBAL PROPERTY BREVANT_PROGRAM_${program}_INTERNALS_OF)
+    string(APPEND text "set(BREVANT_PROGRAM_${program}_SOURCES \"${srcs}\")\n")
+    string(APPEND text "set(BREVANT_PROGRAM_${program}_INTERNALS_OF \"${internals}\")\n")
   endforeach()
   file(WRITE ${manifest} "${text}")
   add_test(NAME include_boundaries
@@ -172,6 +173,9 @@ function(brevant_test name dir)
   if(NOT srcs)
     return()
   endif()
+  # A test may include the internals of the libraries it tests.
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
+  brevant_register_program(${name} SOURCES ${srcs} ${headers} INTERNALS_OF ${ARG_DEPS})
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${BREVANT_WARNINGS})
   # Tests share support headers under tests/.

@@ -1,12 +1,13 @@
 # cmake -DMANIFEST=<library_boundaries.cmake> -P check_includes.cmake: checks
 # every #include "..." of the libraries' sources and headers and of the
-# benchmarks (the rules are in cmake/brevant.cmake). It fails when
+# tests and benchmarks (the rules are in cmake/brevant.cmake). It fails when
 # - a library includes a header of a library it does not depend on, directly
 #   or through its dependencies;
-# - a library or benchmark includes a header of another library that is not
-#   in that library's public header set (a benchmark may include the
-#   internals of the one library it measures), or a public header includes a
-#   non-public header of its own library;
+# - a library, test or benchmark includes a header of another library that is
+#   not in that library's public header set (a test may include the internals
+#   of the libraries it tests, a benchmark those of the one library whose
+#   inner stages it measures), or a public header includes a non-public
+#   header of its own library;
 # - a project header is named by any path but the one from the project root.
 # A file belongs to the library with the longest folder that holds it;
 # includes that resolve to no library folder (system, generated or test files)
@@ -67,7 +68,7 @@ set(violations 0)
 set(checked 0)
 
 # Checks one file's includes. lib: the library the file belongs to ("" for a
-# benchmark); allowed: the libraries it may include from; internals: the
+# test or benchmark); allowed: the libraries it may include from; internals: the
 # libraries whose non-public headers it may include.
 function(check_file file lib allowed internals)
   get_filename_component(here "${file}" DIRECTORY)
@@ -145,11 +146,11 @@ foreach(lib ${BREVANT_LIBRARIES})
   endforeach()
 endforeach()
 
-# Benchmarks link the whole library.
-foreach(bench ${BREVANT_BENCHES})
-  foreach(file ${BREVANT_BENCH_${bench}_SOURCES})
+# Tests and benchmarks may include the public headers of every library.
+foreach(program ${BREVANT_PROGRAMS})
+  foreach(file ${BREVANT_PROGRAM_${program}_SOURCES})
     math(EXPR checked "${checked} + 1")
-    check_file("${file}" "" "${BREVANT_LIBRARIES}" "${BREVANT_BENCH_${bench}_INTERNALS_OF}")
+    check_file("${file}" "" "${BREVANT_LIBRARIES}" "${BREVANT_PROGRAM_${program}_INTERNALS_OF}")
   endforeach()
 endforeach()
 
