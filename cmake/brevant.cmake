@@ -1,13 +1,16 @@
 # Shared helpers: every source folder is one static library made of the
 # .cpp files found in it (recursively), with warnings as errors.
 #
-# Headers and includes. Every library names its public headers (PUBLIC_HEADERS,
-# paths inside its folder): they form the library's public HEADERS file set;
-# its other headers form its PRIVATE file set "internal". Other libraries and
-# the benchmarks include only public headers; a library's own sources and its
-# tests (tests/<folder>/) may include its internals; a public header includes
-# only public headers. Every #include "..." of a project header names the file
-# by its path from the project root, as it stands in the tree:
+# Headers and includes. Every library has one public header set and the rest
+# PRIVATE: it names its public headers (PUBLIC_HEADERS, paths inside its
+# folder), which form its public HEADERS file set; its other headers form its
+# PRIVATE file set "internal". Other libraries and the benchmarks include
+# only public headers (a benchmark that measures one library's inner stages
+# may include that library's internals: bench/CMakeLists.txt lists them); a
+# library's own sources and its tests (tests/<folder>/) may include its
+# internals; a public header includes only public headers of its library.
+# Every #include "..." of a project header names the file by its path from
+# the project root, as it stands in the tree:
 #   #include "backend/src/backend/base_network.h"
 #   #include "detection/src/wrap/thalvox.h"
 #   #include "model_cipher/src/model_cipher.h"
@@ -20,8 +23,9 @@
 # includes it as the platform's system header <android/log.h>, whichever
 # library provides it (our stand-in in platform/android/ or the platform's
 # own), so choosing the provider changes no include line. A library that
-# names no public headers (no PUBLIC_HEADERS keyword) has every header public
-# and the project root as its include directory; the include check
+# names no public headers (no PUBLIC_HEADERS keyword; rules/ for now, until
+# each of its domain libraries names its own) has every header public and the
+# project root as its include directory; the include check
 # (cmake/check_includes.cmake, ctest include_boundaries) holds all of this.
 set(BREVANT_WARNINGS -Wall -Wextra -Werror)
 get_filename_component(BREVANT_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
