@@ -228,9 +228,11 @@ int Engine::RunDetection(const cv::Mat& image, ClassifierOutput& record) {
     cv::Mat padded;
     cv::copyMakeBorder(image, padded, 0, kMinDetectionSide - rows, 0, kMinDetectionSide - cols,
                        cv::BORDER_CONSTANT, cv::Scalar(255, 255, 255));
-    Thalvox::Detect(*detectionModel, config, padded, items, times);
-  } else {
-    Thalvox::Detect(*detectionModel, config, image, items, times);
+    if (!Thalvox::Detect(*detectionModel, config, padded, items, times)) {
+      return kUnusableNetworkOutput;
+    }
+  } else if (!Thalvox::Detect(*detectionModel, config, image, items, times)) {
+    return kUnusableNetworkOutput;
   }
 
   std::vector<std::string> classes;

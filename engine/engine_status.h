@@ -19,6 +19,10 @@ enum EngineStatus : int {
   kNoClassificationNet = 4,
   kNoDirectionNet = 10,
   kNoClassList = 14,  // a class list member is missing
+  // A network or the detection configuration in the package cannot be used
+  // (the runtime refuses the network, its inputs or declared outputs do not
+  // fit its role, or the detection block lacks what detection needs).
+  kUnusablePackageContent = 15,
 
   kNoDetectionModel = 5,
   kDetectionClassesMissing = 6,
@@ -28,6 +32,7 @@ enum EngineStatus : int {
   kNoDirectionNetwork = 11,
   kDirectionShapes = 12,
   kDirectionOutputs = 13,
+  kUnusableNetworkOutput = 16,  // a network gave outputs that its stage cannot use
 };
 
 }  // namespace ClassifierEngineV2

@@ -1,10 +1,12 @@
 // Loading the model package into the engine.
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "backend/src/backend/base_network.h"
+#include "backend/src/backend/fatal.h"
 #include "backend/src/backend/sysinfo.h"
 #include "engine/config_reader.h"
 #include "engine/engine.h"
@@ -32,13 +34,36 @@ constexpr const char* kDetectionBlock = "detection";
 using Buffers = std::map<std::string, const void*>;
 using Sizes = std::map<std::string, unsigned int>;
 
+// The orientation and the classification network each take one image and
+// give two score outputs.
+constexpr size_t kStageInputs = 1;
+constexpr size_t kStageOutputs = 2;
+
 // A network from one member's bytes, with the engine's settings: normal
 // modes, low precision where the device has half-precision arithmetic.
+// Null when the runtime refuses the bytes (reported on the log there) or
+// the network's declared inputs or outputs are not those the page stages
+// use (reported here). Networks that declare nothing (not run by the
+// runtime) are kept.
 backend::BaseNetwork* build_network(const std::vector<unsigned char>& model, int threads) {
   backend::BaseNetworkBuilder builder;
   builder.option_.num_threads = threads;
   if (backend::BaseSysInfo().is_support_armfp16()) builder.option_.precision_mode = "low";
-  return builder.BuildNetwork(nullptr, 0, model.data(), static_cast<int>(model.size()), 0);
+  backend::BaseNetwork* net =
+      builder.BuildNetwork(nullptr, 0, model.data(), static_cast<int>(model.size()), 0);
+  if (net == nullptr) return nullptr;
+  const size_t inputs = backend::declared_input_shapes(*net).size();
+  const size_t outputs = backend::declared_output_shapes(*net).size();
+  if ((inputs != 0 && inputs != kStageInputs) || (outputs != 0 && outputs != kStageOutputs)) {
+    char msg[128];
+    std::snprintf(msg, sizeof(msg),
+                  "The network has %zu inputs and %zu outputs; its stage needs %zu and %zu.\n",
+                  inputs, outputs, kStageInputs, kStageOutputs);
+    BACKEND_ERROR(msg);
+    delete net;
+    return nullptr;
+  }
+  return net;
 }
 
 }  // namespace
@@ -78,12 +103,21 @@ int Engine::InitModels(const std::string& path) {
   det_buffers[kConfigMember] = det_config.data();
   det_sizes[kConfigMember] = static_cast<unsigned int>(det_config.size());
 
+  // Members the detection model cannot be built from, or a network it
+  // cannot use, are refused here: building would end the process.
+  if (!Thalvox::CheckModelMembers(det_buffers, det_sizes)) return kUnusablePackageContent;
   setenv("QTOCR_POWER_LOW", "1", 1);
   detectionModel = new Thalvox::Model(det_buffers, det_sizes, 0);
+  if (detectionModel->detector == nullptr) {
+    delete detectionModel;
+    detectionModel = nullptr;
+    return kUnusablePackageContent;
+  }
 
   const auto classification = files.find(kClassificationMember);
   if (classification == files.end()) return kNoClassificationNet;
   classificationNet = build_network(classification->second, 2);
+  if (classificationNet == nullptr) return kUnusablePackageContent;
 
   const auto main_labels = files.find(kMainLabelsMember);
   if (main_labels == files.end()) return kNoClassList;
@@ -98,6 +132,7 @@ int Engine::InitModels(const std::string& path) {
   const auto direction = files.find(kDirectionMember);
   if (direction == files.end()) return kNoDirectionNet;
   directionNet = build_network(direction->second, 1);
+  if (directionNet == nullptr) return kUnusablePackageContent;
   return kSuccess;
 }
 

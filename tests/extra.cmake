@@ -36,6 +36,7 @@ endif()
 set(DETECTION_MODEL_NETWORKS ${PROJECT_BINARY_DIR}/detection_model_networks)
 add_custom_command(
   OUTPUT ${DETECTION_MODEL_NETWORKS}/colour_marker.onnx ${DETECTION_MODEL_NETWORKS}/regression_stub.onnx
+         ${DETECTION_MODEL_NETWORKS}/dark_marker.onnx
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gen_detection_model_networks.py
           ${DETECTION_MODEL_NETWORKS}
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_detection_model_networks.py
@@ -115,3 +116,17 @@ if(TARGET test_networks AND TARGET brevant_package)
   endif()
 endif()
 # ---- end engine model package ----
+# ---- hostile package members for the JVM load tests (tests/engine/make_hostile_networks.py) ----
+set(HOSTILE_NETWORKS ${PROJECT_BINARY_DIR}/hostile_networks)
+add_custom_command(
+  OUTPUT ${HOSTILE_NETWORKS}/flat_undeclared.onnx
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/engine/make_hostile_networks.py
+          ${HOSTILE_NETWORKS}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/engine/make_hostile_networks.py
+          ${PROJECT_SOURCE_DIR}/tools/onnx_models.py
+  COMMENT "Writing the hostile test networks")
+add_custom_target(hostile_networks ALL DEPENDS ${HOSTILE_NETWORKS}/flat_undeclared.onnx)
+if(TARGET java_classes)
+  add_dependencies(java_classes hostile_networks)
+endif()
+# ---- end hostile package members ----

@@ -8,6 +8,9 @@ elsewhere, channel 1 the same for pure blue; each map pixel is the maximum
 over a 2 x 2 block of page pixels. So a red rectangle on a white page shows
 as one blob of class 0 at half the page resolution.
 
+dark_marker.onnx: input "x" as above, output "output1" (float,
+[1, 1, H/2, W/2]): about 1 where the page is black, about 0 elsewhere.
+
 regression_stub.onnx: input "x" as above, output "output1" (float,
 [1, 1, 1, 9]) of fixed values: one cell with a quadrilateral and score 0.9."""
 import os
@@ -34,6 +37,11 @@ def colour_marker():
         "colour_marker", [[-1.0, -1.0, 1.0], [1.0, -1.0, -1.0]], GAIN, MARGIN)
 
 
+def dark_marker():
+    # Black scores 3 * 128 = 384, white -381, a pure colour at most 129.
+    return onnx_models.colour_marker("dark_marker", [[-1.0, -1.0, -1.0]], GAIN, MARGIN)
+
+
 def regression_stub():
     # Corners (10, 20), (110, 20), (110, 60), (10, 60) and score 0.9: a
     # zero-weighted convolution of the page's maximum leaves only its bias.
@@ -57,6 +65,7 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     onnx.save(colour_marker(), os.path.join(out, "colour_marker.onnx"))
+    onnx.save(dark_marker(), os.path.join(out, "dark_marker.onnx"))
     onnx.save(regression_stub(), os.path.join(out, "regression_stub.onnx"))
 
 

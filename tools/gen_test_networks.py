@@ -58,7 +58,12 @@ refused_*.onnx: well-formed files that no interpreter may be built from,
   refused_constant.onnx (a constant with fewer elements than its
   dimensions), refused_reference.onnx (a convolution whose weights nothing
   makes),
-  refused_unused_input.onnx (an input that no node reads).
+  refused_unused_input.onnx (an input that no node reads),
+  refused_empty_weights.onnx (a Gemm whose weights have zero-sized
+  dimensions and no data), refused_empty_constant.onnx (the same through
+  a Constant node), refused_huge_output.onnx (an output declared with
+  17 x 2^26 elements), refused_scalar_input.onnx (an input declared with
+  a shape of rank 0).
 """
 import os
 import sys
@@ -208,7 +213,30 @@ def refused():
     short = const("k", [2.0, 3.0])
     del short.dims[:]
     short.dims.extend([1, 59])
+    empty = helper.make_tensor("w", TensorProto.FLOAT, [1, 3, 0, 0, 8064, 0], [])
+
+    def flat(name):
+        return helper.make_tensor_value_info(name, TensorProto.FLOAT, [1, 8])
+
+    def flat_model(nodes, inits):
+        graph = helper.make_graph(nodes, "refused", [flat("x")], [flat("y")], inits)
+        return finish_model(graph, check=False)
+
+    huge = helper.make_tensor_value_info("y", TensorProto.FLOAT, [17, 1 << 26])
     return {
+        "refused_scalar_input.onnx": finish_model(helper.make_graph(
+            [helper.make_node("Div", ["s", "x"], ["y"])], "refused",
+            [helper.make_tensor_value_info("s", TensorProto.FLOAT, []), plane("x")],
+            [plane("y")]),
+            check=False),
+        "refused_huge_output.onnx": finish_model(helper.make_graph(
+            [helper.make_node("Relu", ["x"], ["y"])], "refused", [flat("x")], [huge]),
+            check=False),
+        "refused_empty_weights.onnx": flat_model(
+            [helper.make_node("Gemm", ["x", "w"], ["y"], transB=1)], [empty]),
+        "refused_empty_constant.onnx": flat_model(
+            [helper.make_node("Constant", [], ["w"], value=empty),
+             helper.make_node("Gemm", ["x", "w"], ["y"], transB=1)], []),
         "refused_constant.onnx": model([helper.make_node("Mul", ["x", "k"], ["y"])], [plane("x")],
                                        [short]),
         "refused_reference.onnx": model(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -39,6 +40,23 @@ std::vector<int> initial_shape(const std::vector<int64_t>& dims) {
   std::vector<int> shape;
   for (int64_t d : dims) shape.push_back(d > 0 && d <= INT_MAX ? static_cast<int>(d) : 1);
   return shape;
+}
+
+// Sessions start with tensors of the declared shapes (free dimensions 1); a
+// model declaring more elements than this for one input or output is
+// refused rather than given gigabytes before it runs. Far above any page
+// the library hands a network.
+constexpr uint64_t kMaxDeclaredElements = uint64_t{1} << 24;
+
+bool declared_size_fits(const std::vector<OnnxValue>& values) {
+  for (const OnnxValue& v : values) {
+    uint64_t count = 1;
+    for (int d : initial_shape(v.dims)) {
+      count *= static_cast<uint64_t>(d);
+      if (count > kMaxDeclaredElements) return false;
+    }
+  }
+  return true;
 }
 
 // Reads the model; an empty net when OpenCV refuses it.
@@ -85,6 +103,9 @@ Interpreter* Interpreter::createFromBuffer(const void* buffer, size_t size) {
     auto impl = std::make_unique<Impl>();
     if (!read_onnx_graph(buffer, size, &impl->graph)) return nullptr;
     if (impl->graph.outputs.empty()) return nullptr;
+    if (!declared_size_fits(impl->graph.inputs) || !declared_size_fits(impl->graph.outputs)) {
+      return nullptr;
+    }
     const char* bytes = static_cast<const char*>(buffer);
     impl->model.assign(bytes, bytes + size);
     impl->spare = read_net(impl->model);

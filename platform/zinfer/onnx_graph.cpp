@@ -16,6 +16,7 @@ constexpr uint32_t kGraphNode = 1;
 constexpr uint32_t kNodeInput = 1;
 constexpr uint32_t kNodeOutput = 2;
 constexpr uint32_t kNodeAttribute = 5;
+constexpr uint32_t kNodeOpType = 4;
 constexpr uint32_t kAttributeTensor = 5;
 constexpr uint32_t kAttributeGraph = 6;
 constexpr uint32_t kAttributeTensors = 10;
@@ -137,7 +138,11 @@ bool read_shape(const unsigned char* p, size_t n, std::vector<int64_t>* dims) {
     Reader d(f.data, f.size);
     Field g;
     while (d.next(&g)) {
-      if (g.number == kDimValue && g.wire == kVarint) dim = static_cast<int64_t>(g.value);
+      if (g.number == kDimValue && g.wire == kVarint) {
+        dim = static_cast<int64_t>(g.value);
+        // A declared dimension is never negative; such a model is malformed.
+        if (dim < 0) return false;
+      }
     }
     if (d.bad()) return false;
     dims->push_back(dim);
@@ -164,6 +169,7 @@ bool read_value(const unsigned char* p, size_t n, OnnxValue* v) {
             v->elem_type = static_cast<int>(h.value);
           } else if (h.number == kTensorTypeShape && h.wire == kBytes) {
             v->dims.clear();
+            v->shaped = true;
             if (!read_shape(h.data, h.size, &v->dims)) return false;
           }
         }
@@ -214,8 +220,9 @@ size_t varint_count(const unsigned char* p, size_t n) {
 
 // A constant tensor must hold exactly as many elements as its dimensions
 // say: OpenCV copies by the dimensions and would read past a shorter
-// buffer. Tensors stored outside the model are refused too.
-bool check_tensor(const unsigned char* p, size_t n) {
+// buffer. Tensors stored outside the model are refused too. Sets *elements
+// to the element count the dimensions give.
+bool check_tensor(const unsigned char* p, size_t n, uint64_t* elements = nullptr) {
   Reader r(p, n);
   Field f;
   uint64_t type = 0;
@@ -284,6 +291,7 @@ bool check_tensor(const unsigned char* p, size_t n) {
     }
   }
   if (r.bad()) return false;
+  if (elements != nullptr) *elements = count;
   if (type == 8) return raw ? false : values == count;  // strings
   const size_t bytes = element_bytes(type);
   if (bytes == 0) return false;
@@ -333,6 +341,24 @@ bool check_graph(const unsigned char* p, size_t n, int depth) {
   return !r.bad();
 }
 
+// Operations whose inputs may be empty constants (ONNX marks an unused
+// optional input of a resize that way).
+bool empty_inputs_allowed(const std::string& op_type) {
+  return op_type == "Resize" || op_type == "Upsample";
+}
+
+// True when the attribute holds a tensor without elements.
+bool has_empty_tensor(const unsigned char* p, size_t n) {
+  Reader a(p, n);
+  Field g;
+  while (a.next(&g)) {
+    if (g.wire != kBytes || g.number != kAttributeTensor) continue;
+    uint64_t elements = 0;
+    if (check_tensor(g.data, g.size, &elements) && elements == 0) return true;
+  }
+  return false;
+}
+
 // Every node input must be a graph input, a constant or the output of an
 // earlier node, and every graph output must be made: OpenCV's importer
 // dereferences what it finds missing.
@@ -340,6 +366,7 @@ bool check_references(const unsigned char* p, size_t n) {
   std::set<std::string> known;
   std::set<std::string> constants;
   std::set<std::string> consumed;
+  std::set<std::string> empty_constants;
   std::vector<std::string> inputs;
   std::vector<std::pair<const unsigned char*, size_t>> nodes;
   std::vector<std::string> outputs;
@@ -352,6 +379,9 @@ bool check_references(const unsigned char* p, size_t n) {
       if (!read_name(f.data, f.size, kTensorName, &name)) return false;
       known.insert(name);
       constants.insert(name);
+      uint64_t elements = 0;
+      if (!check_tensor(f.data, f.size, &elements)) return false;
+      if (elements == 0) empty_constants.insert(name);
     } else if (f.number == kGraphInput) {
       if (!read_name(f.data, f.size, kValueName, &name)) return false;
       known.insert(name);
@@ -368,15 +398,26 @@ bool check_references(const unsigned char* p, size_t n) {
     Reader nr(node.first, node.second);
     Field g;
     std::vector<std::string> made;
+    std::string op_type;
+    bool empty_input = false;
+    bool empty_value = false;
     while (nr.next(&g)) {
       if (g.wire != kBytes) continue;
       if (g.number == kNodeInput && g.size != 0) {
         if (known.count(text(g)) == 0) return false;
         consumed.insert(text(g));
+        if (empty_constants.count(text(g)) != 0) empty_input = true;
       }
       if (g.number == kNodeOutput && g.size != 0) made.push_back(text(g));
+      if (g.number == kNodeOpType) op_type = text(g);
+      if (g.number == kNodeAttribute && has_empty_tensor(g.data, g.size)) empty_value = true;
     }
     if (nr.bad()) return false;
+    // OpenCV takes a constant input as weights or as an operand whose sizes
+    // it divides by: an empty one ends the process (a division by zero).
+    // Only the optional region and scales inputs of a resize may be empty.
+    if (empty_input && !empty_inputs_allowed(op_type)) return false;
+    if (op_type == "Constant" && empty_value) empty_constants.insert(made.begin(), made.end());
     known.insert(made.begin(), made.end());
   }
   for (const std::string& name : outputs) {
@@ -409,7 +450,10 @@ bool read_graph(const unsigned char* p, size_t n, OnnxGraph* graph) {
   }
   if (r.bad()) return false;
   for (auto& v : inputs) {
-    if (initializers.count(v.name) == 0) graph->inputs.push_back(std::move(v));
+    if (initializers.count(v.name) != 0) continue;
+    // OpenCV's importer crashes on an input declared with a shape of rank 0.
+    if (v.shaped && v.dims.empty()) return false;
+    graph->inputs.push_back(std::move(v));
   }
   return true;
 }

@@ -16,6 +16,7 @@ struct OnnxValue {
   int elem_type = 0;  // ONNX TensorProto.DataType: 1 float, 6 int32, 7 int64, ...
   // Declared dimensions; -1 where the dimension is symbolic or missing.
   std::vector<int64_t> dims;
+  bool shaped = false;  // a shape is declared, possibly of rank 0
 };
 
 struct OnnxGraph {

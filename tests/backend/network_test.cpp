@@ -307,6 +307,29 @@ TEST(BaseNetworkBuilder, RegisteredCreatorMakesTheNetworks) {
   EXPECT_EQ(1, static_cast<backend::MnnNetwork*>(mnn.get())->option().num_threads);
 }
 
+// Model bytes come from packages: a model the runtime refuses gives no
+// network, with the fatal report's message on the log, and the process goes
+// on. A built network tells its declared inputs and outputs.
+TEST(BaseNetworkBuilder, RefusedModelsGiveNoNetwork) {
+  backend::BaseNetworkBuilder builder;
+  const char not_a_model[] = "definitely not a network";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(nullptr, builder.BuildNetwork(nullptr, 0, not_a_model, sizeof(not_a_model), 0));
+  EXPECT_EQ(nullptr, builder.BuildNetwork(nullptr, 0, nullptr, 0, 0));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("===BACKEND=== [ERROR] backend/src/backend/base_network"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("The runtime could not build a network from the model."), std::string::npos);
+
+  const std::vector<char> bytes = backend::read_bin_file(two_inputs_path());
+  std::unique_ptr<backend::BaseNetwork> net(
+      builder.BuildNetwork(nullptr, 0, bytes.data(), static_cast<int>(bytes.size()), 0));
+  ASSERT_NE(nullptr, net);
+  EXPECT_EQ(2u, backend::declared_input_shapes(*net).size());
+  EXPECT_FALSE(backend::declared_output_shapes(*net).empty());
+  EXPECT_TRUE(backend::declared_input_shapes(RecordingNetwork()).empty());
+}
+
 // Thread counts on fixture devices, each in a fresh process.
 struct ThreadCase {
   const char* device;

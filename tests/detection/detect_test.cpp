@@ -161,6 +161,38 @@ TEST(DetectTest, HeatMapItemsDoNotDependOnEarlierPages) {
   EXPECT_EQ(cv::norm(page, Page(cv::Size(640, 480), marks), cv::NORM_INF), 0.0);
 }
 
+// The short-side strategy turns a landscape page a quarter turn and pads the
+// turned image at its right; turning the maps back must not move the boxes.
+TEST(DetectTest, TurnedPagesGiveBoxesOnThePageContent) {
+  LoadedModel loaded("dark_marker.onnx", Config("tcbp", 600));
+  RuntimeConfig runtime;
+  runtime.resize_strategy = "resize_by_short";
+  // 800 x 400 at scale 1.5 turns into 1200 rows of 600 columns, padded by 40
+  // columns to 640. The 200 x 80 mark is 150 x 60 map pixels; the box grows
+  // by 7 map pixels (the root of 60 - 1 = 59), 9 page pixels at the scale.
+  const cv::Mat page =
+      Page(cv::Size(800, 400), {{cv::Rect(100, 100, 200, 80), cv::Scalar(0, 0, 0), 0, 0}});
+  std::vector<OutputItem> items;
+  TimeCosts times;
+  ASSERT_TRUE(Detect(loaded.model(), runtime, page, items, times));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].points, (std::vector<int>{91, 91, 308, 91, 308, 188, 91, 188}));
+
+  // A turned page whose turned width is a multiple of the stride has no
+  // padding to undo: with an input size of 512 the page turns into 512
+  // columns at scale 1.28, and its box is what it always was.
+  LoadedModel even("dark_marker.onnx", Config("tcbp", 512));
+  ASSERT_TRUE(Detect(even.model(), runtime, page, items, times));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].points, (std::vector<int>{89, 89, 309, 89, 309, 189, 89, 189}));
+
+  // Regression boxes are never turned back: the padding does not move them.
+  LoadedModel regression("regression_stub.onnx", Config("east", 600));
+  ASSERT_TRUE(Detect(regression.model(), runtime, page, items, times));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].points, (std::vector<int>{7, 13, 73, 13, 73, 40, 7, 40}));
+}
+
 TEST(DetectTest, SegmentationOnStripsStitchesTallPages) {
   LoadedModel loaded("colour_marker.onnx", Config("tcbp_class_agnostic", 640));
   // The blue mark runs through several strips and their overlaps.

@@ -222,6 +222,61 @@ TEST(DetectorsTest, StripsAreStitchedIntoOneMap) {
   EXPECT_FLOAT_EQ(maps[0].data.back(), 98.0f);
 }
 
+// Outputs no segmentation method can read are handed back as an error with
+// nothing appended; the process goes on.
+TEST(DetectorsTest, UnreadableHeatMapsAreAnError) {
+  const std::vector<std::vector<Tensor>> cases = {
+      {Floats({1, 3}, {1, 2, 3})},                                      // not 4-D
+      {Floats({0, 1, 1, 1}, {})},                                       // no image
+      {},                                                               // no output at all
+      {Floats({1, 1, 2, 2}, {0, 0, 0, 0}), Floats({4}, {0, 0, 0, 0})},  // a later output
+  };
+  for (const char* method : {"tcbp", "tbe"}) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      // The single-map methods read only the first output; the multi-map
+      // ones read none when there is none (the object detector refuses an
+      // empty map list).
+      const bool single = std::string(method) == "tcbp";
+      const bool readable = (i == 3 && single) || (i == 2 && !single);
+      Thalvox::SEGDetector det;
+      det.Init(Fixed(cases[i]));
+      det.LoadConfig(std::make_shared<Thalvox::SEGParam>(method, "mnn"));
+      Tensor in = kInput;
+      std::vector<Thalvox::Tensor> maps;
+      EXPECT_EQ(det.Predict(in, cv::Size(), maps), readable) << method << " " << i;
+      if (!readable) {
+        std::vector<Tensor> strips = {kInput, kInput};
+        std::vector<Thalvox::Tensor> stitched;
+        EXPECT_FALSE(det.Predict(strips, cv::Size(), stitched)) << method << " " << i;
+        EXPECT_TRUE(stitched.empty());
+      }
+    }
+  }
+}
+
+// The regression decoding for package networks: outputs it cannot read are
+// an error with the list cleared, where the plain form aborts.
+TEST(DetectorsTest, UnreadableRegressionOutputsAreAnError) {
+  const std::vector<std::vector<Tensor>> cases = {
+      {Floats({1, 2, 3}, std::vector<float>(6, 0.9f))},     // not 4-D
+      {Floats({1, 2, 3, 0}, {})},                           // no values per cell
+      {Floats({1, 1, 1, 8}, std::vector<float>(8, 0.9f))},  // an odd coordinate count
+      {Floats({1, 1, 2, 9}, std::vector<float>(18, 0.9f)), Floats({1, 1, 1, 4}, {1, 2, 3, 4})},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    RPN rpn(Fixed(cases[i]));
+    Tensor in = kInput;
+    std::vector<Polygon> out{Polygon(std::vector<float>{}, 0, 0)};
+    EXPECT_FALSE(rpn.detector.TryPredict(in, {640, 480}, out)) << i;
+    EXPECT_TRUE(out.empty()) << i;
+  }
+  RPN good(Fixed({Floats({1, 2, 3, 9}, Cells({1.2f, 0.7f, 0.69f, 0.9f, 0.1f, 0.8f}))}));
+  Tensor in = kInput;
+  std::vector<Polygon> out;
+  EXPECT_TRUE(good.detector.TryPredict(in, {640, 480}, out));
+  EXPECT_EQ(out.size(), 4u);
+}
+
 TEST(DetectorsTest, DetectorDeletesItsNetwork) {
   int deleted = 0;
   {

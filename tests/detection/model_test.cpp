@@ -176,6 +176,59 @@ TEST(ModelConfigTest, GetAttributeMapKeepsOtherEntries) {
   EXPECT_EQ(map["colour"], (std::vector<std::string>{"red", "blue"}));
 }
 
+// What a caller checks before building a model from package members: each
+// case would end the process (or raise) inside construction.
+TEST(ModelCheckTest, MembersTheModelCannotBeBuiltFrom) {
+  const std::string keys = "detection:\nDEVICE: cpu\nDET_THRESH: 0.5\nDET_INSIZE: 640\n";
+  EXPECT_TRUE(CheckModelMembers(WithConfig(keys).Data(), WithConfig(keys).Sizes()));
+
+  struct Case {
+    const char* name;
+    Members members;
+  };
+  Members no_config;
+  no_config.texts["detection.mnn"] = NetworkBytes();
+  Members no_weights;
+  no_weights.texts["config.yaml"] = keys;
+  Members unnamed = WithConfig("DEVICE: cpu\nDET_THRESH: 0.5\nDET_INSIZE: 640\n");
+  Members caffe = WithConfig(keys + "BACKEND: caffe\n");
+  const std::vector<Case> cases = {
+      {"no config", no_config},
+      {"no weights", no_weights},
+      {"no model name", unnamed},
+      {"no description", caffe},
+      {"empty config", WithConfig("")},
+      {"binary config", WithConfig(std::string("\x01\xff\0\x7f:\x80", 6))},
+      {"no DEVICE", WithConfig("detection:\nDET_THRESH: 0.5\nDET_INSIZE: 640\n")},
+      {"no DET_THRESH", WithConfig("detection:\nDEVICE: cpu\nDET_INSIZE: 640\n")},
+      {"no DET_INSIZE", WithConfig("detection:\nDEVICE: cpu\nDET_THRESH: 0.5\n")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(CheckModelMembers(c.members.Data(), c.members.Sizes())) << c.name;
+  }
+  // A character list in the data map only.
+  Members members = WithConfig(keys);
+  std::map<std::string, const void*> data = members.Data();
+  data["detection.charset"] = "a\n";
+  EXPECT_FALSE(CheckModelMembers(data, members.Sizes()));
+}
+
+// Networks the runtime refuses, or whose declared outputs the method cannot
+// read, leave the model without a detector; the process goes on.
+TEST(ModelCheckTest, UnusableNetworksLeaveNoDetector) {
+  const std::string keys = "detection:\nDEVICE: cpu\nDET_THRESH: 0.5\nDET_INSIZE: 640\n";
+  Members random = WithConfig(keys + "DET_METHOD: tcbp\n");
+  random.texts["detection.mnn"] = "not a network at all";
+  EXPECT_EQ(random.Build()->detector, nullptr);
+  Members empty = WithConfig(keys + "DET_METHOD: tcbp\n");
+  empty.texts["detection.mnn"].clear();
+  EXPECT_EQ(empty.Build()->detector, nullptr);
+  // The regression stub's output is 4-D: it fits every method.
+  Members regression = WithConfig(keys + "DET_METHOD: tbe\n");
+  regression.texts["detection.mnn"] = ReadFile(DETECTION_MODEL_NETWORKS "/regression_stub.onnx");
+  EXPECT_NE(regression.Build()->detector, nullptr);
+}
+
 TEST(ModelDeathTest, MissingMembersEndTheProcess) {
   Members no_weights;
   no_weights.texts["config.yaml"] = "detection:\n";

@@ -142,7 +142,8 @@ TEST(ZinferInterpreter, RefusesBytesThatAreNoModel) {
 
   // Models that OpenCV's importer would read out of bounds or crash on.
   for (const char* name :
-       {"refused_constant.onnx", "refused_reference.onnx", "refused_unused_input.onnx"}) {
+       {"refused_constant.onnx", "refused_reference.onnx", "refused_unused_input.onnx",
+        "refused_empty_weights.onnx", "refused_empty_constant.onnx"}) {
     const std::vector<char> bytes = read_network(name);
     ASSERT_FALSE(bytes.empty()) << name;
     EXPECT_EQ(nullptr, Zinfer::Interpreter::createFromBuffer(bytes.data(), bytes.size())) << name;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -45,9 +46,15 @@ BaseNetwork* BaseNetworkBuilder::BuildNetwork(const void* desc, int desc_size, c
     net->Init(desc, desc_size, model, model_size, setting);
     return net;
   }
-  auto* net = new MnnNetwork();
-  net->Init(desc, desc_size, model, model_size, setting, option_);
-  return net;
+  // Model bytes come from a package: a model the runtime refuses is reported
+  // and answered with no network, never fatal.
+  auto net = std::make_unique<MnnNetwork>();
+  std::string error;
+  if (!net->Build(model, model_size, setting, option_, &error)) {
+    BACKEND_ERROR(error);
+    return nullptr;
+  }
+  return net.release();
 }
 
 BaseNetwork* BaseNetworkBuilder::BuildNetwork(const std::string& desc_path,
@@ -60,6 +67,24 @@ BaseNetwork* BaseNetworkBuilder::BuildNetwork(const std::string& desc_path,
   auto* net = new MnnNetwork();
   net->Init(desc_path, model_path, setting, option_);
   return net;
+}
+
+std::vector<std::vector<int>> declared_input_shapes(const BaseNetwork& network) {
+  std::vector<std::vector<int>> shapes;
+  const auto* mnn = dynamic_cast<const MnnNetwork*>(&network);
+  if (mnn == nullptr || mnn->interpreter() == nullptr || mnn->session() == nullptr) return shapes;
+  for (const auto& entry : mnn->interpreter()->getSessionInputAll(mnn->session()))
+    shapes.push_back(entry.second->shape());
+  return shapes;
+}
+
+std::vector<std::vector<int>> declared_output_shapes(const BaseNetwork& network) {
+  std::vector<std::vector<int>> shapes;
+  const auto* mnn = dynamic_cast<const MnnNetwork*>(&network);
+  if (mnn == nullptr || mnn->interpreter() == nullptr || mnn->session() == nullptr) return shapes;
+  for (const auto& entry : mnn->interpreter()->getSessionOutputAll(mnn->session()))
+    shapes.push_back(entry.second->shape());
+  return shapes;
 }
 
 std::vector<char> read_bin_file(const std::string& path) {

@@ -74,7 +74,9 @@ class BaseNetworkBuilder {
   static int Register(Creator creator);
 
   // A new network initialised from the model bytes (which need to stay valid
-  // only during the call). The caller owns it.
+  // only during the call). The caller owns it. Without a registered creator,
+  // a model from which the runtime builds no network is reported on the log
+  // (as the fatal report would) and gives null.
   BaseNetwork* BuildNetwork(const void* desc, int desc_size, const void* model, int model_size,
                             int setting);
   // A new network initialised from the model file. The caller owns it.
@@ -85,6 +87,13 @@ class BaseNetworkBuilder {
 
   static Creator custom_creator_;
 };
+
+// The shapes of a built network's inputs and outputs, in ascending byte
+// order of name, as the model declares them before any run (1 where a
+// dimension is free, an empty shape where the model declares none). Empty
+// for networks that do not run on the runtime.
+std::vector<std::vector<int>> declared_input_shapes(const BaseNetwork& network);
+std::vector<std::vector<int>> declared_output_shapes(const BaseNetwork& network);
 
 // The whole file as bytes; an empty path or a file that cannot be opened is
 // fatal.

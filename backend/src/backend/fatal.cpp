@@ -32,6 +32,14 @@ const char* shown_file(const char* file) {
 
 }  // namespace
 
+void error_report(const char* file, int line, const std::string& msg) {
+  __android_log_print(ANDROID_LOG_INFO, kTag, "===BACKEND=== [ERROR] %s, %d: ", shown_file(file),
+                      line);
+  __android_log_print(ANDROID_LOG_INFO, kTag, "%s", msg.c_str());
+  __android_log_print(ANDROID_LOG_INFO, kTag, "\n");
+  std::fflush(stderr);
+}
+
 void fatal_report(const char* file, int line, const std::string& msg) {
   __android_log_print(ANDROID_LOG_INFO, kTag, "===BACKEND=== [ERROR] %s, %d: ", shown_file(file),
                       line);

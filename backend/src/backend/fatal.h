@@ -10,6 +10,10 @@ namespace backend {
 // process with status 1. The file is shown from the project root on.
 [[noreturn]] void fatal_report(const char* file, int line, const std::string& msg);
 
+// The same three lines for a failure that the caller hands back as an error:
+// the process goes on.
+void error_report(const char* file, int line, const std::string& msg);
+
 // The C library's assertion report (file, line, function text and the
 // expression), then abort. Unlike assert() it stays on in every build type:
 // a build without it would read out of bounds instead.
@@ -18,6 +22,7 @@ namespace backend {
 }  // namespace backend
 
 #define BACKEND_FATAL(msg) ::backend::fatal_report(__FILE__, __LINE__, (msg))
+#define BACKEND_ERROR(msg) ::backend::error_report(__FILE__, __LINE__, (msg))
 
 // The optional second argument documents the condition at the call site; the
 // report names the expression, as the C library's assertion does.

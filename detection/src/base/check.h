@@ -13,6 +13,11 @@ namespace Thalvox {
 [[noreturn]] void fatal_report(const char* file, int line, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));
 
+// The same report for a failure that travels back to the caller as an
+// error: the process goes on.
+void error_report(const char* file, int line, const char* fmt, ...)
+    __attribute__((format(printf, 3, 4)));
+
 // Writes "<file>:<line>: <function>: Assertion `<expr>' failed." to standard
 // error and aborts.
 [[noreturn]] void assert_fail(const char* expr, const char* file, int line, const char* function);
@@ -26,3 +31,15 @@ namespace Thalvox {
 #define THALVOX_CHECK(expr) THALVOX_CHECK_IMPL(expr, #expr, __FILE__, __LINE__)
 #define THALVOX_CHECK_IMPL(expr, text, file, line) \
   ((expr) ? static_cast<void>(0) : ::Thalvox::assert_fail(text, file, line, __PRETTY_FUNCTION__))
+
+// For checks on what a network hands back (its bytes come from a package): a
+// failed check is reported like an assertion on the log and makes the
+// enclosing function return false; the process goes on.
+#define THALVOX_REQUIRE(expr)                                                   \
+  do {                                                                          \
+    if (!(expr)) {                                                              \
+      ::Thalvox::error_report(__FILE__, __LINE__, "%s: Assertion `%s' failed.", \
+                              __PRETTY_FUNCTION__, #expr);                      \
+      return false;                                                             \
+    }                                                                           \
+  } while (false)

@@ -48,6 +48,26 @@ class NetworkLoan {
   RPNDetector& borrower_;
 };
 
+// The mask recipes read maps in groups: soft and hard halves for tbe, groups
+// of three for craft, each group of one size. Maps from a package's network
+// that do not group so are reported and refused.
+bool heat_maps_fit(const std::string& method, const std::vector<Tensor>& maps) {
+  const auto same_size = [&maps](size_t a, size_t b) {
+    return maps[a].h == maps[b].h && maps[a].w == maps[b].w;
+  };
+  if (method == "tbe") {
+    THALVOX_REQUIRE(maps.size() % 2 == 0);
+    const size_t half = maps.size() / 2;
+    for (size_t i = 0; i < half; ++i) THALVOX_REQUIRE(same_size(i, i + half));
+  } else if (method == "craft") {
+    THALVOX_REQUIRE(maps.size() % 3 == 0);
+    for (size_t g = 0; g < maps.size(); g += 3) {
+      THALVOX_REQUIRE(same_size(g, g + 1) && same_size(g, g + 2));
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 ObjectDetector::ObjectDetector(backend::BaseNetwork* network)
@@ -64,7 +84,7 @@ void ObjectDetector::InitCodec(const std::vector<std::string>& list) {
   if (&list != &codec_) codec_ = list;
 }
 
-void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygons) {
+bool ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygons) {
   preprocessor_->LoadConfig(param_);
   seg_detector_->LoadConfig(param_);
   rpn_detector_->LoadConfig(param_);
@@ -80,7 +100,7 @@ void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
     std::vector<Polygon> raw;
     {
       const NetworkLoan loan(*seg_detector_, *rpn_detector_);
-      rpn_detector_->Predict(tensor, size, raw);
+      if (!rpn_detector_->TryPredict(tensor, size, raw)) return false;
     }
     postprocessor_->Postprocess(raw, polygons);
   } else if (param_ && (contains(method, "tcbp") || contains(method, "craft") ||
@@ -92,8 +112,8 @@ void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
       std::vector<backend::Tensor> strips;
       preprocessor_->Preprocess(image, strips);
       THALVOX_CHECK(!strips.empty());
-      seg_detector_->Predict(strips, cv::Size(), heat_maps);
-      THALVOX_CHECK(!heat_maps.empty());
+      if (!seg_detector_->Predict(strips, cv::Size(), heat_maps)) return false;
+      THALVOX_REQUIRE(!heat_maps.empty());
       const std::vector<int> shape = strips[0].GetTensorShape();
       THALVOX_CHECK(shape.size() == 4);
       input_side = shape[3];
@@ -101,14 +121,15 @@ void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
     } else {
       backend::Tensor tensor(backend::kFloat32, {1}, "cpu");
       preprocessor_->Preprocess(image, tensor);
-      seg_detector_->Predict(tensor, cv::Size(), heat_maps);
-      THALVOX_CHECK(!heat_maps.empty());
+      if (!seg_detector_->Predict(tensor, cv::Size(), heat_maps)) return false;
+      THALVOX_REQUIRE(!heat_maps.empty());
       const std::vector<int> shape = tensor.GetTensorShape();
       THALVOX_CHECK(shape.size() == 4);
       input_side = shape[2];
       map_side = heat_maps[0].h;
     }
-    THALVOX_CHECK(map_side > 0);
+    THALVOX_REQUIRE(map_side > 0);
+    if (!heat_maps_fit(param_->method_name, heat_maps)) return false;
     // Input pixels per heat-map pixel, read by post-processing in this call.
     float ratio = static_cast<float>(input_side / map_side);
     param_->extras[kNetworkStrideKey] = &ratio;
@@ -120,6 +141,7 @@ void ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
     std::fflush(stdout);
   }
   Transcribe(polygons);
+  return true;
 }
 
 void ObjectDetector::Predict(const std::vector<cv::Mat>& /*images*/,

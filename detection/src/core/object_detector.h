@@ -41,7 +41,9 @@ class ObjectDetector {
   void UpdateConfig(const RuntimeConfig& runtime);
 
   // Appends the boxes found on image to polygons and transcribes them all.
-  void Predict(const cv::Mat& image, std::vector<Polygon>& polygons);
+  // False, after a report on the log, when the network's heat maps do not
+  // have the shapes the method reads.
+  bool Predict(const cv::Mat& image, std::vector<Polygon>& polygons);
   // Batch form: not supported, returns at once.
   void Predict(const std::vector<cv::Mat>& images, std::vector<std::vector<Polygon>>& lists);
   void Transcribe(std::vector<Polygon>& polygons) const;

@@ -18,21 +18,50 @@ int64_t element_count(const std::vector<int>& shape) {
 
 }  // namespace
 
+// A check on the network's outputs: records where it failed and gives false.
+#define RPN_REQUIRE_AT(expr, file, line) \
+  do {                                   \
+    if (!(expr)) {                       \
+      failure = {#expr, (file), (line)}; \
+      out.clear();                       \
+      return false;                      \
+    }                                    \
+  } while (false)
+#define RPN_REQUIRE(expr) RPN_REQUIRE_AT(expr, __FILE__, __LINE__)
+
 void RPNDetector::Predict(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out) {
+  Failure failure;
+  if (!Decode(input, size, out, failure)) {
+    assert_fail(failure.expr, failure.file, failure.line, __PRETTY_FUNCTION__);
+  }
+}
+
+bool RPNDetector::TryPredict(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out) {
+  Failure failure;
+  if (Decode(input, size, out, failure)) return true;
+  error_report(failure.file, failure.line, "%s: Assertion `%s' failed.", __PRETTY_FUNCTION__,
+               failure.expr);
+  return false;
+}
+
+bool RPNDetector::Decode(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out,
+                         Failure& failure) {
   const auto* rpn = dynamic_cast<const RPNParam*>(param.get());
   THALVOX_CHECK(rpn != nullptr);
 
   std::vector<backend::Tensor> outputs;
   std::vector<std::vector<int>> shapes;
   Run(input, {"output1"}, outputs, shapes);
-  THALVOX_CHECK(!outputs.empty() && shapes[0].size() == 4);
+  RPN_REQUIRE(!outputs.empty() && shapes[0].size() == 4);
   const float* values = outputs[0].GetDataPtr<float>();
   const int feature_nn = shapes[0][3];
-  THALVOX_CHECK_AT(feature_nn > 0, "src/dets/rpn_detector", 24);
+  RPN_REQUIRE_AT(feature_nn > 0, "src/dets/rpn_detector", 24);
+  // The values before the score are (x, y) pairs.
+  RPN_REQUIRE_AT((feature_nn - 1) % 2 == 0, "src/base/polygon", 11);
   const int classes = shapes[0][1];
   const int cells = shapes[0][2];
-  THALVOX_CHECK(shapes[0][0] >= 1 && classes >= 0 && cells >= 0);
-  THALVOX_CHECK(element_count(shapes[0]) <= outputs[0].GetElementCount());
+  RPN_REQUIRE(shapes[0][0] >= 1 && classes >= 0 && cells >= 0);
+  RPN_REQUIRE(element_count(shapes[0]) <= outputs[0].GetElementCount());
 
   // Further outputs: one vector per cell (rank 3) or per class and cell.
   struct FeatureSource {
@@ -43,11 +72,11 @@ void RPNDetector::Predict(backend::Tensor& input, cv::Size size, std::vector<Pol
   std::vector<FeatureSource> sources;
   for (size_t j = 1; j < outputs.size(); ++j) {
     const std::vector<int>& shape = shapes[j];
-    THALVOX_CHECK(!shape.empty() && shape.back() >= 0);
+    RPN_REQUIRE(!shape.empty() && shape.back() >= 0);
     const bool per_cell = shape.size() == 3;
     const int64_t rows = per_cell ? static_cast<int64_t>(cells)
                                   : static_cast<int64_t>(classes) * static_cast<int64_t>(cells);
-    THALVOX_CHECK(rows * shape.back() <= outputs[j].GetElementCount());
+    RPN_REQUIRE(rows * shape.back() <= outputs[j].GetElementCount());
     sources.push_back({outputs[j].GetDataPtr<float>(), shape.back(), per_cell});
   }
 
@@ -97,6 +126,7 @@ void RPNDetector::Predict(backend::Tensor& input, cv::Size size, std::vector<Pol
       out.push_back(std::move(polygon));
     }
   }
+  return true;
 }
 
 }  // namespace Thalvox

@@ -15,7 +15,21 @@ class RPNDetector : public BaseDetector {
  public:
   // size: (width, height) of the resized page before padding; coordinates
   // are limited to it. out is cleared and refilled in class-major order.
+  // Outputs that do not have the shapes the decoding reads abort with an
+  // assertion report.
   void Predict(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out);
+  // The same decoding for a network from a package: such outputs are
+  // reported on the log and give false, with out cleared.
+  bool TryPredict(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out);
+
+ private:
+  // The check that failed, for the assertion report of Predict.
+  struct Failure {
+    const char* expr = nullptr;
+    const char* file = nullptr;
+    int line = 0;
+  };
+  bool Decode(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out, Failure& failure);
 };
 
 }  // namespace Thalvox

@@ -18,54 +18,58 @@ bool contains(const std::string& text, const char* part) {
 }
 
 // Appends one map per channel of the first image of an [N, C, H, W] output.
-void append_channels(const backend::Tensor& output, const std::vector<int>& shape,
+bool append_channels(const backend::Tensor& output, const std::vector<int>& shape,
                      std::vector<Tensor>& heatmaps) {
-  THALVOX_CHECK(shape.size() == 4 && shape[0] >= 1);
+  THALVOX_REQUIRE(shape.size() == 4 && shape[0] >= 1);
   const int channels = shape[1], h = shape[2], w = shape[3];
-  THALVOX_CHECK(channels >= 0 && h >= 0 && w >= 0);
+  THALVOX_REQUIRE(channels >= 0 && h >= 0 && w >= 0);
   const int64_t plane = static_cast<int64_t>(h) * w;
-  THALVOX_CHECK(plane * channels <= output.GetElementCount());
+  THALVOX_REQUIRE(plane * channels <= output.GetElementCount());
   const float* values = output.GetDataPtr<float>();
   for (int i = 0; i < channels; ++i) heatmaps.emplace_back(values + i * plane, 1, h, w);
+  return true;
 }
 
 }  // namespace
 
-void SEGDetector::Predict(backend::Tensor& input, cv::Size size, std::vector<Tensor>& heatmaps) {
+bool SEGDetector::Predict(backend::Tensor& input, cv::Size size, std::vector<Tensor>& heatmaps) {
   THALVOX_CHECK(param != nullptr);
   const std::string& method = param->method_name;
   if (contains(method, "tcbp") || contains(method, "mts3")) {
-    PredictSingleHeatmap(input, size, heatmaps);
-  } else if (contains(method, "craft") || contains(method, "tbe")) {
-    PredictMultipleHeatmaps(input, size, heatmaps);
-  } else {
-    fatal_report(kSource, 19, "Segmentation algorithm: %s is not supported yet\n", method.c_str());
+    return PredictSingleHeatmap(input, size, heatmaps);
   }
+  if (contains(method, "craft") || contains(method, "tbe")) {
+    return PredictMultipleHeatmaps(input, size, heatmaps);
+  }
+  fatal_report(kSource, 19, "Segmentation algorithm: %s is not supported yet\n", method.c_str());
 }
 
-void SEGDetector::PredictSingleHeatmap(backend::Tensor& input, cv::Size /*size*/,
+bool SEGDetector::PredictSingleHeatmap(backend::Tensor& input, cv::Size /*size*/,
                                        std::vector<Tensor>& heatmaps) {
   std::vector<backend::Tensor> outputs;
   std::vector<std::vector<int>> shapes;
   Run(input, {"output1"}, outputs, shapes);
   heatmaps.clear();
-  THALVOX_CHECK(!outputs.empty());
-  append_channels(outputs[0], shapes[0], heatmaps);
+  THALVOX_REQUIRE(!outputs.empty());
+  return append_channels(outputs[0], shapes[0], heatmaps);
 }
 
-void SEGDetector::PredictMultipleHeatmaps(backend::Tensor& input, cv::Size /*size*/,
+bool SEGDetector::PredictMultipleHeatmaps(backend::Tensor& input, cv::Size /*size*/,
                                           std::vector<Tensor>& heatmaps) {
   std::vector<backend::Tensor> outputs;
   std::vector<std::vector<int>> shapes;
   Run(input, {"output1", "output2", "output3", "output4", "output5"}, outputs, shapes);
   heatmaps.clear();
-  for (size_t i = 0; i < outputs.size(); ++i) append_channels(outputs[i], shapes[i], heatmaps);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (!append_channels(outputs[i], shapes[i], heatmaps)) return false;
+  }
+  return true;
 }
 
-void SEGDetector::Predict(std::vector<backend::Tensor>& strips, cv::Size size,
+bool SEGDetector::Predict(std::vector<backend::Tensor>& strips, cv::Size size,
                           std::vector<Tensor>& heatmaps) {
   THALVOX_CHECK(param != nullptr);
-  if (strips.empty()) return;
+  if (strips.empty()) return true;
   const int n = static_cast<int>(strips.size());
   const int s = param->split_size;
   const int o = param->split_overlap;
@@ -76,19 +80,19 @@ void SEGDetector::Predict(std::vector<backend::Tensor>& strips, cv::Size size,
   const int last_height = last_shape[2];
 
   std::vector<Tensor> first;
-  Predict(strips[0], size, first);
+  if (!Predict(strips[0], size, first)) return false;
   std::vector<Tensor> stitched;
   int r = 1;
   for (const Tensor& map : first) {
     if (map.c != 1) fatal_report(kSource, 35, "batch size should be 1.\n");
     // Each map needs a whole number of input columns per map column.
-    THALVOX_CHECK(map.w >= 1 && input_width / map.w >= 1);
+    THALVOX_REQUIRE(map.w >= 1 && input_width / map.w >= 1);
     r = input_width / map.w;
     const int64_t height = n == 1 ? map.h
                                   : (static_cast<int64_t>(s) * (n - 1) + last_height -
                                      static_cast<int64_t>(o) * (n - 1)) /
                                         r;
-    THALVOX_CHECK(height >= 0 && height * map.w <= INT32_MAX);
+    THALVOX_REQUIRE(height >= 0 && height * map.w <= INT32_MAX);
     Tensor whole(1, static_cast<int>(height), map.w);
     const int rows = std::min(map.h, whole.h);
     std::memcpy(whole.data.data(), map.data.data(),
@@ -101,14 +105,14 @@ void SEGDetector::Predict(std::vector<backend::Tensor>& strips, cv::Size size,
   const cv::Size strip_size(input_width, first_shape[2]);
   for (int j = 1; j < n; ++j) {
     std::vector<Tensor> maps;
-    Predict(strips[j], strip_size, maps);
+    if (!Predict(strips[j], strip_size, maps)) return false;
     // Every strip has to yield the maps of strip 0 at the same width.
-    THALVOX_CHECK(maps.size() == stitched.size());
-    THALVOX_CHECK(half >= 0 && row >= 0);
+    THALVOX_REQUIRE(maps.size() == stitched.size());
+    THALVOX_REQUIRE(half >= 0 && row >= 0);
     for (size_t i = 0; i < maps.size(); ++i) {
       const Tensor& map = maps[i];
       Tensor& whole = stitched[i];
-      THALVOX_CHECK(map.w == whole.w);
+      THALVOX_REQUIRE(map.w == whole.w);
       // Rows past the stitched height (a strip taller than the layout) are
       // not copied.
       const int rows = std::min(map.h - half, whole.h - row);
@@ -120,6 +124,7 @@ void SEGDetector::Predict(std::vector<backend::Tensor>& strips, cv::Size size,
     row += (s - o) / r;
   }
   for (Tensor& t : stitched) heatmaps.push_back(std::move(t));
+  return true;
 }
 
 }  // namespace Thalvox

@@ -14,15 +14,17 @@ namespace Thalvox {
 
 class SEGDetector : public BaseDetector {
  public:
+  // Each returns false, after a report on the log, when the network's
+  // outputs do not have the shapes the method reads.
   // Dispatches on method_name; size is not read. heatmaps is replaced.
-  void Predict(backend::Tensor& input, cv::Size size, std::vector<Tensor>& heatmaps);
+  bool Predict(backend::Tensor& input, cv::Size size, std::vector<Tensor>& heatmaps);
   // One map per channel of the first output.
-  void PredictSingleHeatmap(backend::Tensor& input, cv::Size size, std::vector<Tensor>& heatmaps);
+  bool PredictSingleHeatmap(backend::Tensor& input, cv::Size size, std::vector<Tensor>& heatmaps);
   // One map per channel of every output, in output-name order.
-  void PredictMultipleHeatmaps(backend::Tensor& input, cv::Size size,
+  bool PredictMultipleHeatmaps(backend::Tensor& input, cv::Size size,
                                std::vector<Tensor>& heatmaps);
   // Strips as pre-processing cuts them; appends one stitched map per channel.
-  void Predict(std::vector<backend::Tensor>& strips, cv::Size size, std::vector<Tensor>& heatmaps);
+  bool Predict(std::vector<backend::Tensor>& strips, cv::Size size, std::vector<Tensor>& heatmaps);
 };
 
 }  // namespace Thalvox

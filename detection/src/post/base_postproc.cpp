@@ -93,6 +93,11 @@ void BasePostprocessor::Postprocess(const std::vector<Tensor>& heatmaps,
   }
   if (!out.empty()) {
     for (Polygon& p : out) p.scale(1.0f / seg->network_stride);
+    // The maps were turned back with the turned image's right padding, which
+    // now lies above the page: move the boxes up by it (in input pixels).
+    if (seg->rotate && seg->turned_pad != 0) {
+      for (Polygon& p : out) p.offset(0.0f, -static_cast<float>(seg->turned_pad));
+    }
     for (Polygon& p : out) p.scale(seg->scale_used);
   }
   RemoveInvalid(out, out);

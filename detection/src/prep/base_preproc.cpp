@@ -101,6 +101,8 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, cv::Mat& dst) {
     resize_by(src, s, dst);
   }
   if (p.rotate && !dst.empty()) cv::rotate(dst, dst, cv::ROTATE_90_CLOCKWISE);
+  p.turned_cols = p.rotate ? dst.cols : 0;
+  p.turned_pad = 0;
 
   if (p.stride >= 1 && !dst.empty()) {
     const int rest_rows = dst.rows % p.stride;
@@ -112,6 +114,7 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, cv::Mat& dst) {
           dst.channels() == 3 ? cv::Scalar(128, 128, 128) : cv::Scalar(128, 0, 0, 0);
       cv::copyMakeBorder(dst, dst, 0, pad_bottom, 0, pad_right, cv::BORDER_CONSTANT, fill);
     }
+    if (p.rotate) p.turned_pad = pad_right;
   }
   p.scale_used = s;
 }

@@ -35,16 +35,17 @@ int round_to_int(float value) {
 
 }  // namespace
 
-void Detect(const Model& model, const RuntimeConfig& runtime, const cv::Mat& image,
+bool Detect(const Model& model, const RuntimeConfig& runtime, const cv::Mat& image,
             std::vector<OutputItem>& items, TimeCosts& times) {
   const Clock::time_point start = Clock::now();
   std::vector<Polygon> polygons;
   ObjectDetector& detector = *model.detector;
   detector.InitConfig(model.config);
   detector.UpdateConfig(runtime);
-  detector.Predict(image, polygons);
-  PolygonToOutputItem(polygons, items, model);
+  const bool ok = detector.Predict(image, polygons);
+  if (ok) PolygonToOutputItem(polygons, items, model);
   add_elapsed(start, times);
+  return ok;
 }
 
 void Detect(const Model& model, const RuntimeConfig& runtime, const std::vector<cv::Mat>& images,

@@ -114,6 +114,13 @@ void Model::CreateDetector(const void* description, unsigned int description_len
   backend::BaseNetwork* network =
       builder.BuildNetwork(description, static_cast<int>(description_length), weights,
                            static_cast<int>(weights_length), arg);
+  // A network the runtime refused, or one whose declared shapes do not fit
+  // the method, leaves the model without a detector (reported on the log).
+  if (network == nullptr) return;
+  if (!NetworkFitsMethod(*network, config["DET_METHOD"])) {
+    delete network;
+    return;
+  }
   auto* object_detector = new ObjectDetector(network);
   std::istringstream in(member_text(charset, charset_length));
   object_detector->InitCodec(ParseIndex(in));

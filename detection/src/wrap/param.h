@@ -32,6 +32,11 @@ class BaseParam {
   std::array<float, 3> nms_thresholds{{0.1f, 0.9f, -1.0f}};
   bool force_area = false;
   bool rotate = false;  // set by pre-processing after a quarter turn
+  // Written by pre-processing after a quarter turn: the turned image's
+  // columns before padding, and the columns padded at its right. Turning
+  // back moves that padding to the top, so the boxes are moved up by it.
+  int turned_cols = 0;
+  int turned_pad = 0;
   std::string nms_mode = "class_specific";
   bool split = false;
   int split_overlap = 64;

@@ -10,6 +10,10 @@
 
 #include <opencv2/core.hpp>
 
+namespace backend {
+class BaseNetwork;
+}
+
 namespace Thalvox {
 
 class ObjectDetector;
@@ -80,6 +84,7 @@ class Model {
                       unsigned int weights_length, const void* charset, unsigned int charset_length,
                       int network_arg);
 
+  // Null when the network could not be built or does not fit the method.
   ObjectDetector* detector = nullptr;
   std::string base_name;
   std::map<std::string, std::string> config;
@@ -93,9 +98,21 @@ class Model {
                  const std::map<std::string, unsigned int>& sizes);
 };
 
+// Whether a Model built from these members can detect: a configuration
+// member, the members it names, and the keys detection needs. Reports what
+// is missing on the log and answers false; building the Model from such
+// members would end the process.
+bool CheckModelMembers(const std::map<std::string, const void*>& data,
+                       const std::map<std::string, unsigned int>& sizes);
+// Whether the network's declared inputs and outputs fit the method: one
+// input, and 4-D outputs where the method reads them. Reports on the log.
+bool NetworkFitsMethod(const backend::BaseNetwork& network, const std::string& method);
+
 // Runs the model on a 3-channel 8-bit BGR image; items receives one entry per
 // detected box and the elapsed milliseconds are added to times.total_ms.
-void Detect(const Model& model, const RuntimeConfig& runtime, const cv::Mat& image,
+// False, after a report on the log and with items unchanged, when the
+// network gave outputs that the method cannot read.
+bool Detect(const Model& model, const RuntimeConfig& runtime, const cv::Mat& image,
             std::vector<OutputItem>& items, TimeCosts& times);
 // Batch form: batch prediction yields nothing, so only the time is added.
 void Detect(const Model& model, const RuntimeConfig& runtime, const std::vector<cv::Mat>& images,

@@ -72,6 +72,12 @@ void MnnNetwork::Init(const void*, int, const void* model, int model_size, int s
 
 void MnnNetwork::Init(const void*, int, const void* model, int model_size, int setting,
                       Option option) {
+  std::string error;
+  if (!Build(model, model_size, setting, std::move(option), &error)) BACKEND_FATAL(error);
+}
+
+bool MnnNetwork::Build(const void* model, int model_size, int setting, Option option,
+                       std::string* error) {
   // A session of an earlier model belongs to that model's interpreter.
   if (session_ != nullptr && interpreter_) interpreter_->releaseSession(session_);
   session_ = nullptr;
@@ -80,7 +86,10 @@ void MnnNetwork::Init(const void*, int, const void* model, int model_size, int s
   if (model != nullptr && model_size > 0) {
     built = Zinfer::Interpreter::createFromBuffer(model, static_cast<size_t>(model_size));
   }
-  if (built == nullptr) BACKEND_FATAL("The runtime could not build a network from the model.\n");
+  if (built == nullptr) {
+    *error = "The runtime could not build a network from the model.\n";
+    return false;
+  }
   interpreter_.reset(built, Zinfer::Interpreter::destroy);
 
   option_ = std::move(option);
@@ -95,9 +104,14 @@ void MnnNetwork::Init(const void*, int, const void* model, int model_size, int s
   schedule_config_.numThread = threads;
   schedule_config_.backendConfig = &backend_config_;
 
-  CreateSession();
+  session_ = interpreter_->createSession(schedule_config_);
+  if (session_ == nullptr) {
+    *error = "The runtime refused to create a session.\n";
+    return false;
+  }
   setting_ = setting;
   name_ = "MNN";
+  return true;
 }
 
 void MnnNetwork::PrepareBlob(const std::vector<cv::Mat>&, float*,

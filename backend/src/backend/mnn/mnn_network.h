@@ -30,6 +30,10 @@ class MnnNetwork : public BaseNetwork {
   void Init(const void* desc, int desc_size, const void* model, int model_size, int setting,
             Option option) override;
 
+  // Init from buffers without the fatal report: false, with the report's
+  // message in *error, when the runtime builds no interpreter or session.
+  bool Build(const void* model, int model_size, int setting, Option option, std::string* error);
+
   void PrepareBlob(const std::vector<cv::Mat>& images, float* blob,
                    const std::vector<std::vector<int>>& shapes) override;
   void Predict(const std::vector<cv::Mat>& images, const std::vector<std::string>& output_names,
