@@ -139,6 +139,13 @@ def main():
     titles += ["2023年 第一学期 期末考试 数学试卷（A卷）".encode(), b"Invoice No. 42", b""]
     for t in titles:
         corpus.add("fuzz_title_labels", t)
+    # The keyword matcher reads byte pairs: a set high bit picks a keyword by
+    # number, a clear one adds the second byte as it is.
+    for i in range(0, 4096, 41):
+        picks = bytes([0x80 | (i >> 8), i & 0xFF, 0x80 | ((i * 7) >> 8 & 0x7F), (i * 7) & 0xFF])
+        corpus.add("fuzz_keyword_matcher", picks + b"".join(bytes([0, c]) for c in b" (A)"))
+    for t in titles[:200:5]:
+        corpus.add("fuzz_keyword_matcher", b"".join(bytes([0, c]) for c in t))
     for i, t in enumerate(titles[::3]):
         head = bytes([i & 31, i % 4]) + struct.pack("<f", 1e6) + bytes([i % 7, i % 23])
         corpus.add("fuzz_title_driver", head + t)
