@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/record/classifier_output.h"
-#include "rules/drivers.h"
-#include "rules/ocr_text.h"
+#include "rules/ocr/ocr_driver.h"
+#include "rules/ocr/ocr_text.h"
 
 namespace {
 

@@ -21,8 +21,11 @@
 #include "engine/engine.h"
 #include "engine/record/classifier_output.h"
 #include "engine/tag_mapping.h"
-#include "rules/drivers.h"
-#include "rules/title_rules.h"
+#include "rules/title/title_driver.h"
+#include "rules/labels/label_engine.h"
+#include "rules/title/tool_recommendation.h"
+#include "rules/label_tree/label_tree.h"
+#include "rules/text/title_normalise.h"
 #include "bench/title_corpus.h"
 
 #if __has_include(<jni.h>)

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "bench/title_corpus.h"
-#include "rules/title_rules.h"
+#include "rules/labels/label_engine.h"
+#include "rules/text/title_normalise.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "rules/text_utils.h"
+#include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
 namespace {

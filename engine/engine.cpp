@@ -2,7 +2,8 @@
 
 #include "backend/src/backend/base_network.h"
 #include "engine/wall_clock.h"
-#include "rules/drivers.h"
+#include "rules/title/title_driver.h"
+#include "rules/ocr/ocr_driver.h"
 #include "detection/src/wrap/thalvox.h"
 
 namespace ClassifierEngineV2 {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "rules/text_utils.h"
+#include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/keyword_matcher.h"
-#include "rules/title_keywords.h"
+#include "rules/text/keyword_matcher.h"
+#include "rules/title/title_keywords.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/drivers.h"
-#include "rules/ocr_text.h"
-#include "rules/text_utils.h"
+#include "rules/ocr/ocr_driver.h"
+#include "rules/ocr/ocr_text.h"
+#include "rules/text/text_utils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "rules/drivers.h"
+#include "rules/title/title_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;

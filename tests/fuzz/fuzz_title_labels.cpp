@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "rules/title_rules.h"
+#include "rules/labels/label_engine.h"
+#include "rules/text/title_normalise.h"
 
 namespace {
 

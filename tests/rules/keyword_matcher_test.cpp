@@ -1,4 +1,4 @@
-#include "rules/keyword_matcher.h"
+#include "rules/text/keyword_matcher.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/title_keywords.h"
+#include "rules/title/title_keywords.h"
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "rules/title_rules.h"
+#include "rules/labels/label_engine.h"
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -6,8 +6,7 @@
 
 #include <cstddef>
 
-#include "rules/label_engine.h"
-#include "rules/title_rules.h"
+#include "rules/labels/label_engine.h"
 
 namespace ClassifierEngineV2 {
 

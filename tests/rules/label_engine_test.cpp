@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "rules/label_engine.h"
+#include "rules/labels/label_engine.h"
 #include "tests/rules/label_cases.h"
 
 namespace ClassifierEngineV2 {

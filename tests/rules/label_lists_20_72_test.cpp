@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "rules/label_engine.h"
-#include "rules/label_lists_20_24.h"
-#include "rules/label_lists_25_48.h"
-#include "rules/label_lists_49_72.h"
-#include "rules/restricted_pass.h"
+#include "rules/labels/label_engine.h"
+#include "rules/labels/identity_certificate_and_medical_lists.h"
+#include "rules/labels/document_kind_lists.h"
+#include "rules/labels/notice_record_and_picture_lists.h"
+#include "rules/title/restricted_pass.h"
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "rules/label_lists_01_19.h"
-#include "rules/title_normalise.h"
+#include "rules/labels/study_contract_and_finance_lists.h"
+#include "rules/text/title_normalise.h"
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -3,8 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "rules/label_engine.h"
-#include "rules/title_rules.h"
+#include "rules/labels/label_engine.h"
 #include "tests/rules/label_cases.h"
 
 namespace ClassifierEngineV2 {

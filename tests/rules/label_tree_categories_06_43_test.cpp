@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "rules/label_tree.h"
-#include "rules/title_rules.h"
+#include "rules/label_tree/label_tree.h"
 
 using namespace ClassifierEngineV2;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "rules/label_tree_lists_06_43.h"
-#include "rules/label_tree_rules.h"
+#include "rules/label_tree/category_lists.h"
+#include "rules/label_tree/label_tree_rules.h"
 
 using namespace ClassifierEngineV2::label_tree;
 

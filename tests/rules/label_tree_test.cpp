@@ -1,12 +1,12 @@
-#include "rules/label_tree.h"
+#include "rules/label_tree/label_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "rules/label_tree_rules.h"
-#include "rules/title_rules.h"
+#include "rules/label_tree/label_tree_rules.h"
+#include "rules/label_tree/label_tree.h"
 
 using namespace ClassifierEngineV2;
 

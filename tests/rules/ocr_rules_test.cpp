@@ -1,4 +1,4 @@
-#include "rules/ocr_rules.h"
+#include "rules/ocr/ocr_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/ocr_lists.h"
+#include "rules/ocr/ocr_lists.h"
 
 using namespace ClassifierEngineV2;
 

@@ -3,7 +3,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#include "rules/ocr_text.h"
+#include "rules/ocr/ocr_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/drivers.h"
-#include "rules/ocr_lists.h"
+#include "rules/ocr/ocr_driver.h"
+#include "rules/ocr/ocr_lists.h"
 
 using namespace ClassifierEngineV2;
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "rules/title_rules.h"
+#include "rules/labels/label_engine.h"
+#include "rules/title/restricted_pass.h"
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -1,4 +1,4 @@
-#include "rules/text_utils.h"
+#include "rules/text/text_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "rules/drivers.h"
-#include "rules/title_rules.h"
+#include "rules/title/title_driver.h"
+#include "rules/text/title_normalise.h"
 
 using namespace ClassifierEngineV2;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "rules/title_normalise.h"
+#include "rules/text/title_normalise.h"
 
 namespace ClassifierEngineV2 {
 namespace {

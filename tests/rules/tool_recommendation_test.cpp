@@ -1,4 +1,4 @@
-#include "rules/tool_recommendation.h"
+#include "rules/title/tool_recommendation.h"
 
 #include <gtest/gtest.h>
 

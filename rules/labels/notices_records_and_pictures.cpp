@@ -1,0 +1,92 @@
+// Sections 49 to 72: handbooks, notices, explanations, records, applications,
+// surveys, tender documents, handwriting, chat and payment records, pictures,
+// diagrams, business cards, seals and articles of association.
+#include "rules/labels/label_engine.h"
+#include "rules/labels/notice_record_and_picture_lists.h"
+
+namespace ClassifierEngineV2 {
+
+namespace {
+
+constexpr std::string_view kRecordMark = "记录(";
+
+// Section 54: a bracketed tail after a record title is not part of its kind.
+std::string recordTitle(const std::string& t) {
+  if (t.empty() || t.back() != ')' || t.find(kRecordMark) == std::string::npos) return t;
+  const std::size_t p = t.rfind('(');
+  if (p == std::string::npos || p == 0) return t;
+  return t.substr(0, p);
+}
+
+void questionnaireLevel2(const RuleInput& in, LabelSet& out) {
+  out.l2 = "问卷调查";
+  bool generic = false;
+  for (std::string_view e : kQuestionnaireExcept) generic = generic || in.t == e;
+  if (!generic) out.l3 = in.t;
+}
+
+bool indoorSceneEntry(const RuleInput& in) {
+  return in.tHits->contains(kIndoorWords) && in.tHits->contains(kSceneWords);
+}
+
+constexpr ChainLine kPortraitKinds[] = {
+    {Test::Contains, kSelfieWords, "自拍照"},
+    {Test::Contains, kGroupPhotoWords, "合影照"},
+    {Test::Contains, kIdPhotoWords, "证件照"},
+};
+
+constexpr Entry photoKind(KeywordView ends, KeywordView starts) {
+  return endsWithAny(ends).orElse(Test::StartsWith, starts);
+}
+
+// The lists the named functions above test.
+constexpr KeywordView kNamedRuleLists[] = {kIndoorWords, kSceneWords};
+
+constexpr SectionRule kRules[] = {
+    {49, 0, "手册类文档(xx手册)", endsWithAny(kHandbookEnds), copyTitleUnless(kHandbookExcept)},
+    {50, 0, "通知类文档(xx通知)", endsWithAny(kNoticeEnds), copyTitleUnless(kNoticeExcept)},
+    {51, 0, "说明类文档(xx说明)", endsWithAny(kExplanationEnds),
+     copyTitleUnless(kExplanationExcept)},
+    {52, 0, "总结类文档(xx总结)", endsWithAny(kSummaryEnds), copyTitleUnless(kSummaryExcept)},
+    {53, 0, "证明类文档(xx证明)", endsWithAny(kCertificationEnds), copyTitle()},
+    // The label is the whole title, not the cut copy.
+    {54, 0, "记录类文档(xx记录)", endsWithAny(kRecordEnds).onDerived(),
+     copyTitleUnless(kRecordExcept), recordTitle},
+    {55, 0, "申请类文档(xx申请)", endsWithAny(kApplicationEnds),
+     copyTitleUnless(kApplicationExcept)},
+    {56, 0, "声明类文档(xx声明)", endsWithAny(kDeclarationEnds),
+     copyTitleUnless(kDeclarationExcept)},
+    {57, 'a', "调查类文档(xx调查)",
+     endsWithAny(kQuestionnaireEnds).orElse(Test::StartsWith, kQuestionnairePrefixes),
+     level2Fn(questionnaireLevel2)},
+    {57, 'b', "调查类文档(xx调查)", endsWithAny(kSurveyEnds), copyTitleUnless(kSurveyExcept)},
+    {58, 0, "日志类文档(xx日志)", endsWithAny(kLogEnds), copyTitleUnless(kLogExcept)},
+    {59, 0, "招投标文档", containsAny(kTenderWords),
+     everyHitLoop(Test::Contains, kTenderKinds, "", L3::TitleUnlessEntry)},
+    {60, 0, "手写文档", startsWithAny(kHandwritingPrefixes), copyTitleUnless(kHandwritingExcept)},
+    {61, 0, "聊天记录", endsWithAny(kChatShotEnds), copyTitleUnless(kChatShotExcept)},
+    {62, 0, "转账支付记录", endsWithAny(kTransferQueryEnds), copyTitle()},
+    {63, 0, "人物照片", endsWithAny(kPortraitEnds).orElse(Test::StartsWith, kPortraitPrefixes),
+     chain(kPortraitKinds)},
+    {64, 'a', kPhotoKindLabels[0], photoKind(kPhotoKind0Ends, kPhotoKind0Starts), noLevel2()},
+    {64, 'b', kPhotoKindLabels[1], photoKind(kPhotoKind1Ends, kPhotoKind1Starts), noLevel2()},
+    {64, 'c', kPhotoKindLabels[2], photoKind(kPhotoKind2Ends, kPhotoKind2Starts), noLevel2()},
+    {64, 'd', kPhotoKindLabels[3], photoKind(kPhotoKind3Ends, kPhotoKind3Starts), noLevel2()},
+    {64, 'e', kPhotoKindLabels[4], photoKind(kPhotoKind4Ends, kPhotoKind4Starts), noLevel2()},
+    {65, 0, "室内场景照片", entryFn(indoorSceneEntry), noLevel2()},
+    {66, 0, "美食照片", endsWithAny(kFoodEnds).orElse(Test::StartsWith, kFoodPrefixes), noLevel2()},
+    {67, 0, "思维导图", endsWithAny(kMindMapEnds).orElse(Test::StartsWith, kMindMapPrefixes),
+     noLevel2()},
+    {68, 0, "流程图", endsWithAny(kFlowChartEnds), noLevel2()},
+    {69, 0, "二维码", endsWithAny(kQrCodeEnds).orElse(Test::StartsWith, kQrCodePrefixes),
+     noLevel2()},
+    {70, 0, "名片", endsWithAny(kBusinessCardEnds), noLevel2()},
+    {71, 0, "印章", endsWithAny(kSealEnds), noLevel2()},
+    {72, 0, "公司章程", endsWithAny(kArticlesEnds), noLevel2()},
+};
+
+}  // namespace
+
+SectionGroup sections_49_72() { return SectionGroup(kRules, kNamedRuleLists); }
+
+}  // namespace ClassifierEngineV2
