@@ -115,6 +115,10 @@ void apply(const Write& w, const ConditionInputs& in, std::string& field) {
 }  // namespace
 
 std::string label_tree_title(std::string title) {
+  if (title.find(' ') == std::string::npos) {
+    ascii_lower_in_place(title);
+    return title;
+  }
   // In place: the kept bytes move forward over the dropped spaces.
   std::size_t kept = 0;
   for (char c : title) {

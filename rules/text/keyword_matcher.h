@@ -185,6 +185,8 @@ class KeywordHits {
   bool equals(KeywordView keys) const { return any(KeywordTest::Equals, keys); }
   // How many entries of keys pass the test (a repeated entry counts again).
   int count(KeywordTest test, KeywordView keys) const;
+  // Whether the pattern with this id occurs in the text.
+  bool containsId(std::uint32_t id) const { return KeywordMatcher::Hits::bit(hits().contains, id); }
   // Index of the first entry, in list order, that occurs in the text.
   int firstContained(KeywordView keys) const { return first(KeywordTest::Contains, keys); }
 

@@ -68,6 +68,9 @@ std::string fullwidth_to_halfwidth(const std::string& s);
 // Replaces, until none is left, the first occurrence of from by to. A call
 // that could never end (empty from, or to containing from) leaves s unchanged.
 void string_replace(std::string& s, const std::string& from, const std::string& to);
+// string_replace, in one pass over s; returns whether some occurrence that
+// was replaced held bytes written by an earlier replacement.
+bool string_replace_chained(std::string& s, std::string_view from, std::string_view to);
 std::vector<std::string> string_split(const std::string& s, const std::string& d);
 // Byte length of the character whose first byte is b (see the walk rule).
 // Inline: the OCR text walk calls it once a character.

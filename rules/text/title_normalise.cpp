@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +22,7 @@ struct BracketPair {
 constexpr BracketPair kEnclosingPairs[] = {{"《", "》"}, {"【", "】"}, {"-", "-"}, {"(", ")"}};
 constexpr BracketPair kBalancedPairs[] = {{"(", ")"}, {"《", "》"}, {"【", "】"}};
 
-void removeAll(std::string& s, std::string_view x) {
-  string_replace(s, std::string(x), std::string());
-}
+void removeAll(std::string& s, std::string_view x) { string_replace_chained(s, x, {}); }
 
 // The text of s before the last occurrence of x, or all of s when x is absent.
 std::string beforeLast(const std::string& s, std::string_view x) {
@@ -50,14 +49,44 @@ constexpr std::array<std::string_view, kCorrectionCount> kWrongWords = wrongWord
 
 const KeywordMatcher& correctionMatcher() {
   static OnceKeywordMatcher matcher;
-  return matcher.get([] {
-    // The whole list for the first scan, and every word alone for the scans
-    // after a correction.
-    std::vector<KeywordView> lists{KeywordView(kWrongWords)};
-    for (const std::string_view& w : kWrongWords) lists.push_back(KeywordView(&w, 1));
-    return lists;
-  });
+  return matcher.get([] { return std::vector<KeywordView>{KeywordView(kWrongWords)}; });
 }
+
+// Whether a and b can overlap in some text: one holds the other, or an end
+// of one is the start of the other.
+constexpr bool canOverlap(std::string_view a, std::string_view b) {
+  if (a.find(b) != std::string_view::npos || b.find(a) != std::string_view::npos) return true;
+  for (std::size_t k = 1; k < a.size() && k < b.size(); ++k) {
+    if (a.substr(a.size() - k) == b.substr(0, k) || b.substr(b.size() - k) == a.substr(0, k))
+      return true;
+  }
+  return false;
+}
+
+// Whether applying correction i can make correction j > i occur or stop
+// occurring, where no replacement takes in bytes of another: a word that
+// disappears overlapped the replaced word, and a word that appears overlaps
+// the replacement. Removing text can join any two neighbours.
+constexpr bool canChange(std::size_t i, std::size_t j) {
+  const TitleCorrection& c = kTitleCorrections[i];
+  return c.right.empty() || canOverlap(c.wrong, kTitleCorrections[j].wrong) ||
+         canOverlap(c.right, kTitleCorrections[j].wrong);
+}
+
+// Per correction, the later corrections it can change, one bit each.
+using ChangeTable = std::array<std::uint64_t, kCorrectionCount>;
+
+constexpr ChangeTable changeTable() {
+  ChangeTable t{};
+  for (std::size_t i = 0; i < kCorrectionCount; ++i) {
+    for (std::size_t j = i + 1; j < kCorrectionCount; ++j) {
+      if (canChange(i, j)) t[i] |= std::uint64_t{1} << j;
+    }
+  }
+  return t;
+}
+
+constexpr ChangeTable kCanChange = changeTable();
 
 }  // namespace
 
@@ -65,8 +94,8 @@ std::string preprocess_title_for_name(const std::string& title) {
   std::string t = fullwidth_to_halfwidth(title);
   for (const BracketPair& p : kEnclosingPairs) {
     if (startsWithSv(t, p.open) && endsWithSv(t, p.close)) {
-      t = lstrip(t, std::string(p.open));
-      t = rstrip(t, std::string(p.close));
+      t.erase(0, p.open.size());
+      if (endsWithSv(t, p.close)) t.resize(t.size() - p.close.size());
     }
   }
   for (const BracketPair& p : kBalancedPairs) {
@@ -76,22 +105,33 @@ std::string preprocess_title_for_name(const std::string& title) {
     }
   }
   // The corrections apply in order, each to the title as the ones before
-  // left it: one scan finds the first word to correct, and after each
-  // correction one scan of the changed title finds the next.
+  // left it. One scan finds the words present; a correction can change
+  // whether a later word occurs only near what it replaced, so the title is
+  // scanned again only before a later correction that one applied may have
+  // changed.
   const KeywordMatcher& m = correctionMatcher();
-  int next = KeywordHits(m, t).firstContained(KeywordView(kWrongWords));
-  while (next >= 0) {
-    const auto i = static_cast<std::size_t>(next);
-    const TitleCorrection& c = kTitleCorrections[i];
-    string_replace(t, std::string(c.wrong), std::string(c.right));
+  const KeywordMatcher::CompiledList* list = m.find(KeywordView(kWrongWords));
+  const std::uint16_t* ids = m.ids(*list);
+  static_assert(kCorrectionCount <= 64, "one bit per correction");
+  std::uint64_t present = 0;
+  std::uint64_t stale = 0;
+  auto findPresent = [&](std::size_t from) {
     const KeywordHits hits(m, t);
-    next = -1;
-    for (std::size_t j = i + 1; j < kCorrectionCount; ++j) {
-      if (hits.contains(KeywordView(&kWrongWords[j], 1))) {
-        next = static_cast<int>(j);
-        break;
-      }
+    present &= (std::uint64_t{1} << from) - 1;
+    stale = 0;
+    if (hits.hitWords() == 0) return;
+    for (std::size_t j = from; j < kCorrectionCount; ++j) {
+      if (hits.containsId(ids[j])) present |= std::uint64_t{1} << j;
     }
+  };
+  findPresent(0);
+  for (std::size_t i = 0; i < kCorrectionCount && (present | stale) >> i != 0; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (stale & bit) findPresent(i);
+    if (!(present & bit)) continue;
+    const TitleCorrection& c = kTitleCorrections[i];
+    const bool chained = string_replace_chained(t, c.wrong, c.right);
+    stale |= chained ? ~std::uint64_t{0} << (i + 1) : kCanChange[i];
   }
   return t;
 }

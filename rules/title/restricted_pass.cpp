@@ -44,9 +44,13 @@ constexpr KeywordView kTitleLists[] = {kMobRejectedTitles, kMobCompanyEnds, kMob
 KeywordListSet restricted_pass_keyword_lists() { return KeywordListSet(kTitleLists); }
 
 void restricted_labels(const std::string& title, LabelSet& out) {
+  restricted_labels(title, prepare_label_title(title), out);
+}
+
+void restricted_labels(const std::string& title, const std::string& prepared, LabelSet& out) {
   out = LabelSet();
   if (refused(title)) return;
-  label_title(title, out);
+  run_label_rules(prepared, out);
   // Card labels always need the page itself.
   if (equalsAny(out.l1, kMobCardLabels)) {
     out = LabelSet();

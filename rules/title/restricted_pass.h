@@ -14,6 +14,9 @@ namespace ClassifierEngineV2 {
 
 // The restricted label pass of the first title pass, into out.
 void restricted_labels(const std::string& title, LabelSet& out);
+// The same with the label rules' working copy of title already made
+// (prepare_label_title).
+void restricted_labels(const std::string& title, const std::string& prepared, LabelSet& out);
 // The same, into the three label keys.
 void get_label_dict_from_title_mob(const std::string& title,
                                    std::map<std::string, std::string>& labels);

@@ -1,10 +1,13 @@
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "rules/title/title_driver.h"
 #include "rules/labels/label_engine.h"
 #include "rules/title/restricted_pass.h"
 #include "rules/title/tool_recommendation.h"
 #include "rules/label_tree/label_tree.h"
+#include "rules/text/text_utils.h"
 #include "rules/text/title_normalise.h"
 
 namespace ClassifierEngineV2 {
@@ -17,6 +20,15 @@ void applyHandwritingArea(ClassifierOutput& record, float pageArea) {
   if (static_cast<double>(share) > 0.85) record.hasHandwritten = false;
 }
 
+// Whether lower equals s with ASCII letters lower-cased.
+bool isLowerCaseOf(const std::string& lower, const std::string& s) {
+  if (lower.size() != s.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (lower[i] != ascii_lower(s[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void workingV3(ClassifierOutput& record, const std::string& title, float pageArea) {
@@ -26,14 +38,16 @@ void workingV3(ClassifierOutput& record, const std::string& title, float pageAre
     return;
   }
   std::string s = preprocess_title_for_name(title);
+  // The label rules' working copy: lower-cased, with some additions cut.
+  std::string w = prepare_label_title(s);
   LabelSet labels;
   if (record.needVLM) {
     // Second pass: the caller asks again for the same page; take what the
     // full pass finds, "unknown" included.
-    label_title(s, labels);
+    run_label_rules(w, labels);
     record.needVLM = false;
   } else {
-    restricted_labels(s, labels);
+    restricted_labels(s, w, labels);
     if (labels.l1 == "unknown") {
       // Rejected: the caller keeps the raw title and may try another one.
       record.needVLM = true;
@@ -41,11 +55,13 @@ void workingV3(ClassifierOutput& record, const std::string& title, float pageAre
       return;
     }
   }
-  record.title = s;
-  // One working copy serves both steps: the recommendation lower-cases it in
-  // place, and the label tree's working title is lower-cased anyway.
-  recommend_tool(labels.l1, labels.l2, labels.l3, s, record);
-  label_tree_of(labels.l1, labels.l2, std::move(s), record);
+  // The recommendation and the label tree work on the lower-cased title
+  // (the label tree's working title is lower-cased anyway). The label
+  // rules' copy serves when nothing was cut from it, which is the rule.
+  if (!isLowerCaseOf(w, s)) w.assign(s);
+  record.title = std::move(s);
+  recommend_tool(labels.l1, labels.l2, labels.l3, w, record);
+  label_tree_of(labels.l1, labels.l2, std::move(w), record);
   applyHandwritingArea(record, pageArea);
 }
 
