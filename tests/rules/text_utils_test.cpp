@@ -36,8 +36,8 @@ TEST(TextUtils, StripAndReplace) {
       {"a b c", " ", "", "abc"},
       {"abc", "x", "y", "abc"},
       {"合同合同书书", "合同书", "合同", "合同合同"},
-      {"abc", "", "x", "abc"},      // refused: would never end
-      {"abc", "b", "bb", "abc"},    // refused: would never end
+      {"abc", "", "x", "abc"},    // refused: would never end
+      {"abc", "b", "bb", "abc"},  // refused: would never end
       {"xaaaay", "aa", "a", "xay"},
   };
   for (const auto& c : cases) {
@@ -69,8 +69,8 @@ TEST(TextUtils, FullwidthAndUtf8Walk) {
   out.clear();
   split_utf8_string("\x80z", out);
   EXPECT_EQ(out, (std::vector<std::string>{"\x80z"}));
-  const std::pair<unsigned, size_t> lens[] = {{0x41, 1}, {0xC3, 2}, {0xE4, 3}, {0xF0, 4}, {0xF8, 5},
-                                              {0xFC, 6}, {0xFE, 7}, {0xFF, 8}, {0x80, 2}, {0xA0, 3},
-                                              {0xB0, 4}, {0xB8, 5}, {0xBC, 6}, {0xBE, 7}, {0xBF, 8}};
+  const std::pair<unsigned, size_t> lens[] = {
+      {0x41, 1}, {0xC3, 2}, {0xE4, 3}, {0xF0, 4}, {0xF8, 5}, {0xFC, 6}, {0xFE, 7}, {0xFF, 8},
+      {0x80, 2}, {0xA0, 3}, {0xB0, 4}, {0xB8, 5}, {0xBC, 6}, {0xBE, 7}, {0xBF, 8}};
   for (auto [b, n] : lens) EXPECT_EQ(utf8_char_length(static_cast<unsigned char>(b)), n) << b;
 }
