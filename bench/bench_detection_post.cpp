@@ -16,7 +16,7 @@
 #include "detection/src/post/base_postproc.h"
 #include "detection/src/post/minrect_runner.h"
 #include "detection/src/post/nms_runner.h"
-#include "detection/src/wrap/param.h"
+#include "detection/src/base/param.h"
 
 namespace {
 

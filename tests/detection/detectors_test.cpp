@@ -10,7 +10,7 @@
 #include "backend/src/backend/mnn/tensor.h"
 #include "detection/src/dets/rpn_detector.h"
 #include "detection/src/dets/seg_detector.h"
-#include "detection/src/wrap/param.h"
+#include "detection/src/base/param.h"
 
 namespace {
 

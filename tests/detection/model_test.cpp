@@ -18,7 +18,7 @@
 #include "detection/src/core/object_detector.h"
 #include "model_cipher/src/model_cipher.h"
 #include "detection/src/wrap/network_option.h"
-#include "detection/src/wrap/string_utils.h"
+#include "detection/src/base/string_utils.h"
 #include "detection/src/wrap/thalvox.h"
 
 namespace Thalvox {

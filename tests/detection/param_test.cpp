@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "detection/src/core/object_detector.h"
-#include "detection/src/wrap/param.h"
+#include "detection/src/base/param.h"
 
 namespace Thalvox {
 namespace {

@@ -8,7 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include "detection/src/prep/base_preproc.h"
-#include "detection/src/wrap/param.h"
+#include "detection/src/base/param.h"
 
 namespace {
 

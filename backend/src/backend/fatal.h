@@ -1,4 +1,5 @@
-// The backend's fatal report and its always-on assertion.
+// The backend's fatal report and its always-on assertion, in its voice (tag,
+// prefix, exit status) over the shared report module.
 #pragma once
 
 #include <string>

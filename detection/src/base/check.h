@@ -1,4 +1,5 @@
-// Fatal reports and always-on assertions of the detection framework.
+// Fatal reports and always-on assertions of the detection framework, in its
+// voice (tag, prefix, exit status) over the shared report module.
 //
 // Bad configuration and bad input end the process with a report on the
 // Android log. Broken invariants abort through THALVOX_CHECK, which stays
@@ -18,8 +19,8 @@ namespace Thalvox {
 void error_report(const char* file, int line, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));
 
-// Writes "<file>:<line>: <function>: Assertion `<expr>' failed." to standard
-// error and aborts.
+// The C library's assertion report, "<file>:<line>: <function>: Assertion
+// `<expr>' failed.", on standard error, then abort.
 [[noreturn]] void assert_fail(const char* expr, const char* file, int line, const char* function);
 
 }  // namespace Thalvox

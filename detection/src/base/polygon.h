@@ -50,6 +50,9 @@ class Polygon {
   void transcribe(const std::vector<std::string>& codec);
   std::string concat_text() const;
 
+  // The greedy loops of the suppression stages, defined beside the stages
+  // that run them (post/).
+  //
   // Greedy suppression over a list in priority order: each kept box removes
   // the later boxes it overlaps by more than threshold (IoU, or intersection
   // over the later box's area). Returns the kept boxes in list order.

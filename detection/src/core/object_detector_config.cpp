@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "detection/src/core/object_detector.h"
-#include "detection/src/wrap/c_numbers.h"
+#include "detection/src/base/c_numbers.h"
 
 namespace Thalvox {
 

@@ -9,7 +9,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/tensor.h"
-#include "detection/src/wrap/param.h"
+#include "detection/src/base/param.h"
 
 namespace Thalvox {
 

@@ -10,7 +10,7 @@
 
 #include "detection/src/base/polygon.h"
 #include "detection/src/base/tensor.h"
-#include "detection/src/wrap/param.h"
+#include "detection/src/base/param.h"
 
 namespace Thalvox {
 

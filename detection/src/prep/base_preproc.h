@@ -13,7 +13,7 @@
 
 #include "backend/src/backend/mnn/tensor.h"
 #include "backend/src/backend/sysinfo.h"
-#include "detection/src/wrap/param.h"
+#include "detection/src/base/param.h"
 
 namespace Thalvox {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "detection/src/wrap/config_keys.h"
-#include "detection/src/wrap/string_utils.h"
+#include "detection/src/base/string_utils.h"
 
 namespace Thalvox {
 

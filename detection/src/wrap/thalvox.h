@@ -10,6 +10,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "detection/src/base/runtime_config.h"
+
 namespace backend {
 class BaseNetwork;
 }
@@ -32,26 +34,6 @@ struct OutputItem {
 // Accumulated detection time; Detect adds to it and never resets it.
 struct TimeCosts {
   float total_ms = 0.0f;
-};
-
-// Per-call detection settings; the caller fills every field. The defaults
-// are the values the engine uses.
-struct RuntimeConfig {
-  int insize_steps = 0;
-  int spare1 = 0;
-  float spare2 = 0.2f;
-  int nms_class_mode = -1;
-  int spare3 = 0;
-  int base_insize = -1;
-  bool force_area = false;
-  bool split = false;
-  int split_size = 384;
-  int split_overlap = 64;
-  int fixed_insize = -1;
-  float max_scale = 1.0f;
-  std::string resize_strategy = "resize_by_long";
-  std::string post_mode = "loop";
-  bool group_nms = true;
 };
 
 // A loaded detection model. Built from package members held in memory; keeps

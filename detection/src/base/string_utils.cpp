@@ -1,4 +1,4 @@
-#include "detection/src/wrap/string_utils.h"
+#include "detection/src/base/string_utils.h"
 
 #include <sstream>
 

@@ -1,0 +1,39 @@
+// Fatal reports, error reports and always-on assertions, shared by every
+// library that reports on the Android log. Each library speaks in its own
+// voice: its log tag, the first line's prefix and the status a fatal report
+// ends the process with.
+#pragma once
+
+#include <cstdarg>
+
+namespace report {
+
+struct Voice {
+  const char* tag;     // Android log tag
+  const char* prefix;  // printf format of the first line, given the file and the line
+  int exit_status;     // status of the process after a fatal report
+  // The file is shown from the last occurrence of this text on ("" or null:
+  // as given), so that absolute paths of out-of-tree builds read the same.
+  const char* file_anchor;
+};
+
+// Three lines to the log at priority INFO under the voice's tag: the prefix
+// with the file and line, the formatted message, "\n". The process goes on.
+void error(const Voice& voice, const char* file, int line, const char* fmt, ...)
+    __attribute__((format(printf, 4, 5)));
+void verror(const Voice& voice, const char* file, int line, const char* fmt, va_list args)
+    __attribute__((format(printf, 4, 0)));
+
+// The same three lines, then the process ends with the voice's status.
+[[noreturn]] void fatal(const Voice& voice, const char* file, int line, const char* fmt, ...)
+    __attribute__((format(printf, 4, 5)));
+[[noreturn]] void vfatal(const Voice& voice, const char* file, int line, const char* fmt,
+                         va_list args) __attribute__((format(printf, 4, 0)));
+
+// The C library's assertion report ("<file>:<line>: <function>: Assertion
+// `<expr>' failed.") on standard error, then abort. Unlike assert() it stays
+// on in every build type: a build without it would read out of bounds.
+[[noreturn]] void assert_fail(const Voice& voice, const char* expr, const char* file, int line,
+                              const char* function);
+
+}  // namespace report
