@@ -19,8 +19,8 @@
 
 #include "bench/interleave.h"
 
-#include "core/object_detector.h"
-#include "wrap/thalvox.h"
+#include "detection/src/core/object_detector.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace {
 

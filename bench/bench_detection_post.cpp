@@ -11,12 +11,12 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "base/geometry.h"
-#include "base/tensor.h"
-#include "post/base_postproc.h"
-#include "post/minrect_runner.h"
-#include "post/nms_runner.h"
-#include "base/param.h"
+#include "detection/src/base/geometry.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/post/base_postproc.h"
+#include "detection/src/post/minrect_runner.h"
+#include "detection/src/post/nms_runner.h"
+#include "detection/src/base/param.h"
 
 namespace {
 

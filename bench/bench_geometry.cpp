@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "base/geometry.h"
+#include "detection/src/base/geometry.h"
 
 namespace {
 

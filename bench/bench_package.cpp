@@ -17,9 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "aes_wrappers.h"
 #include "bench/interleave.h"
-#include "model_cipher.h"
+#include "model_cipher/src/model_cipher.h"
 
 namespace {
 

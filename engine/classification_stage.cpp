@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/base_network.h"
+#include "backend/src/backend/base_network.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
 #include "engine/settings.h"

@@ -7,7 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include "engine/record/classifier_output.h"
-#include "wrap/thalvox.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace ClassifierEngineV2 {
 

@@ -5,15 +5,15 @@
 #include <sstream>
 #include <string>
 
-#include "backend/base_network.h"
-#include "backend/fatal.h"
-#include "backend/sysinfo.h"
+#include "backend/src/backend/base_network.h"
+#include "backend/src/backend/fatal.h"
+#include "backend/src/backend/sysinfo.h"
 #include "engine/config_reader.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
 #include "engine/settings.h"
-#include "model_cipher.h"
-#include "wrap/thalvox.h"
+#include "model_cipher/src/model_cipher.h"
+#include "detection/src/wrap/thalvox.h"
 
 #ifndef BREVANT_PASSPHRASE
 #error "BREVANT_PASSPHRASE must be set by the build"

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "file_io.h"
+#include "model_cipher/src/file_io.h"
 
 namespace BrevantUtilsV2 {
 namespace {

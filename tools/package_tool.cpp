@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "model_cipher.h"
+#include "model_cipher/src/model_cipher.h"
 
 #ifndef BREVANT_PASSPHRASE
 #error "BREVANT_PASSPHRASE must be set by the build"

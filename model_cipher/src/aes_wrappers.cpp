@@ -1,6 +1,6 @@
-#include "aes_wrappers.h"
+#include "model_cipher/src/aes_wrappers.h"
 
-#include "cbc_cipher.h"
+#include "model_cipher/src/cbc_cipher.h"
 
 namespace ZORVIK_AES {
 namespace {

@@ -1,4 +1,4 @@
-#include "cbc_cipher.h"
+#include "model_cipher/src/cbc_cipher.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -13,8 +13,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "file_io.h"
-#include "model_cipher.h"
+#include "model_cipher/src/file_io.h"
+#include "model_cipher/src/model_cipher.h"
 
 namespace model_cipher {
 namespace {

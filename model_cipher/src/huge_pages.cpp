@@ -1,4 +1,4 @@
-#include "huge_pages.h"
+#include "model_cipher/src/huge_pages.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "key_material.h"
+#include "model_cipher/src/key_material.h"
 
 #include <cstdint>
 #include <iostream>
 #include <vector>
 
-#include "model_cipher.h"
+#include "model_cipher/src/model_cipher.h"
 
 #ifndef BREVANT_FIXED_KEY
 #error "BREVANT_FIXED_KEY must be set by the build"

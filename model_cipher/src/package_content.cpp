@@ -1,6 +1,6 @@
-#include "package_content.h"
+#include "model_cipher/src/package_content.h"
 
-#include "package_stream.h"
+#include "model_cipher/src/package_stream.h"
 
 namespace model_cipher {
 

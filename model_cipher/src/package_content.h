@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "huge_pages.h"
-#include "model_cipher.h"
+#include "model_cipher/src/huge_pages.h"
+#include "model_cipher/src/model_cipher.h"
 
 namespace model_cipher {
 

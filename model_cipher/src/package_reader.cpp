@@ -5,11 +5,11 @@
 #include <new>
 #include <stdexcept>
 
-#include "file_io.h"
-#include "key_material.h"
-#include "model_cipher.h"
-#include "package_content.h"
-#include "package_stream.h"
+#include "model_cipher/src/file_io.h"
+#include "model_cipher/src/key_material.h"
+#include "model_cipher/src/model_cipher.h"
+#include "model_cipher/src/package_content.h"
+#include "model_cipher/src/package_stream.h"
 
 namespace model_cipher {
 namespace {

@@ -1,8 +1,8 @@
-#include "package_stream.h"
+#include "model_cipher/src/package_stream.h"
 
 #include <algorithm>
 
-#include "file_io.h"
+#include "model_cipher/src/file_io.h"
 
 namespace model_cipher {
 namespace {

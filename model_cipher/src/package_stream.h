@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cbc_cipher.h"
+#include "model_cipher/src/cbc_cipher.h"
 
 namespace model_cipher {
 

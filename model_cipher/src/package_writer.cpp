@@ -7,11 +7,11 @@
 #include <iostream>
 #include <limits>
 
-#include "aes_wrappers.h"
-#include "file_io.h"
-#include "key_material.h"
-#include "model_cipher.h"
-#include "package_content.h"
+#include "model_cipher/src/aes_wrappers.h"
+#include "model_cipher/src/file_io.h"
+#include "model_cipher/src/key_material.h"
+#include "model_cipher/src/model_cipher.h"
+#include "model_cipher/src/package_content.h"
 
 namespace model_cipher {
 namespace {

@@ -1,4 +1,4 @@
-#include "android/log.h"
+#include <android/log.h>
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <string>
 
-#include "zinfer/Interpreter.hpp"
+#include "platform/zinfer/interpreter.h"
 
 #if defined(__aarch64__) && defined(__linux__)
 #include <sys/auxv.h>

@@ -1,4 +1,4 @@
-#include "zinfer/onnx_graph.h"
+#include "platform/zinfer/onnx_graph.h"
 
 #include <set>
 #include <utility>

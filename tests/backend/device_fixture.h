@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/device_files.h"
+#include "backend/src/backend/device_files.h"
 
 namespace backend_test {
 

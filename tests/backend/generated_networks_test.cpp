@@ -7,8 +7,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 
-#include "backend/base_network.h"
-#include "backend/mnn/tensor.h"
+#include "backend/src/backend/base_network.h"
+#include "backend/src/backend/mnn/tensor.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/base_network.h"
-#include "backend/mnn/mnn_network.h"
-#include "backend/mnn/tensor.h"
-#include "backend/option.h"
-#include "device_fixture.h"
+#include "backend/src/backend/base_network.h"
+#include "backend/src/backend/mnn/mnn_network.h"
+#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/option.h"
+#include "tests/backend/device_fixture.h"
 #include "tests/support/null_network.h"
 
 namespace {

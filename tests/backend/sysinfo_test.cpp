@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/cpu_info.h"
-#include "backend/device_files.h"
-#include "backend/sysinfo.h"
-#include "device_fixture.h"
+#include "backend/src/backend/cpu_info.h"
+#include "backend/src/backend/device_files.h"
+#include "backend/src/backend/sysinfo.h"
+#include "tests/backend/device_fixture.h"
 
 namespace {
 

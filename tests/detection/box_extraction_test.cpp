@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include "base/tensor.h"
-#include "post/minrect_runner.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/post/minrect_runner.h"
 
 namespace {
 

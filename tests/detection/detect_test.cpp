@@ -13,9 +13,9 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "base/polygon.h"
-#include "core/object_detector.h"
-#include "wrap/thalvox.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/core/object_detector.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace Thalvox {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/base_network.h"
+#include "backend/src/backend/base_network.h"
 #include "tests/support/null_network.h"
-#include "backend/mnn/tensor.h"
-#include "dets/rpn_detector.h"
-#include "dets/seg_detector.h"
-#include "base/param.h"
+#include "backend/src/backend/mnn/tensor.h"
+#include "detection/src/dets/rpn_detector.h"
+#include "detection/src/dets/seg_detector.h"
+#include "detection/src/base/param.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "post/expand_runner.h"
+#include "detection/src/post/expand_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/geometry.h"
+#include "detection/src/base/geometry.h"
 
 #include <cmath>
 #include <random>

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "backend/sysinfo.h"
-#include "core/object_detector.h"
-#include "model_cipher.h"
-#include "wrap/network_option.h"
-#include "base/string_utils.h"
-#include "wrap/thalvox.h"
+#include "backend/src/backend/sysinfo.h"
+#include "detection/src/core/object_detector.h"
+#include "model_cipher/src/model_cipher.h"
+#include "detection/src/wrap/network_option.h"
+#include "detection/src/base/string_utils.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace Thalvox {
 namespace {

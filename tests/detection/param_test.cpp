@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/object_detector.h"
-#include "base/param.h"
+#include "detection/src/core/object_detector.h"
+#include "detection/src/base/param.h"
 
 namespace Thalvox {
 namespace {

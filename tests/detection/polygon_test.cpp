@@ -1,4 +1,4 @@
-#include "base/polygon.h"
+#include "detection/src/base/polygon.h"
 
 #include <cmath>
 #include <limits>

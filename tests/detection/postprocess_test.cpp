@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
-#include "base/polygon.h"
-#include "base/tensor.h"
-#include "post/base_postproc.h"
-#include "base/param.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/post/base_postproc.h"
+#include "detection/src/base/param.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "base/geometry.h"
-#include "base/polygon.h"
-#include "post/nms_runner.h"
+#include "detection/src/base/geometry.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/post/nms_runner.h"
 
 namespace {
 

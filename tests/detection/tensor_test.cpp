@@ -1,4 +1,4 @@
-#include "base/tensor.h"
+#include "detection/src/base/tensor.h"
 
 #include <cfloat>
 #include <cmath>

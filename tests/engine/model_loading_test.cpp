@@ -13,8 +13,8 @@
 
 #include "engine/engine.h"
 #include "engine/engine_status.h"
-#include "model_cipher.h"
-#include "wrap/thalvox.h"
+#include "model_cipher/src/model_cipher.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace ClassifierEngineV2 {
 namespace {

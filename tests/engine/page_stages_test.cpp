@@ -7,9 +7,9 @@
 
 #include <opencv2/core.hpp>
 
-#include "backend/base_network.h"
+#include "backend/src/backend/base_network.h"
 #include "tests/support/null_network.h"
-#include "backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/tensor.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/object_detector.h"
-#include "wrap/config_reader.h"
+#include "detection/src/core/object_detector.h"
+#include "detection/src/wrap/config_reader.h"
 
 namespace {
 

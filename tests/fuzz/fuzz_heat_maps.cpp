@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "base/tensor.h"
-#include "post/base_postproc.h"
-#include "base/param.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/post/base_postproc.h"
+#include "detection/src/base/param.h"
 
 namespace {
 

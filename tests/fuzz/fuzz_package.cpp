@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "aes_wrappers.h"
-#include "model_cipher.h"
-#include "package_content.h"
+#include "model_cipher/src/aes_wrappers.h"
+#include "model_cipher/src/model_cipher.h"
+#include "model_cipher/src/package_content.h"
 
 namespace {
 

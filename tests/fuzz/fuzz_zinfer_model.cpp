@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "zinfer/Interpreter.hpp"
+#include "platform/zinfer/interpreter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Zinfer::Interpreter* net = Zinfer::Interpreter::createFromBuffer(data, size);

@@ -1,4 +1,4 @@
-#include "aes_wrappers.h"
+#include "model_cipher/src/aes_wrappers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // under test is linked statically into this program, so its calls come here;
 // this definition takes the header's name, so with 64-bit file offsets on a
 // 32-bit target it stands in for readdir64, the function called there.
-#include "failing_readdir.h"
+#include "tests/model_cipher/failing_readdir.h"
 
 #include <dirent.h>
 #include <dlfcn.h>

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "failing_readdir.h"
-#include "model_cipher.h"
-#include "temp_dir.h"
+#include "tests/model_cipher/failing_readdir.h"
+#include "model_cipher/src/model_cipher.h"
+#include "tests/model_cipher/temp_dir.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "aes_wrappers.h"
-#include "failing_readdir.h"
-#include "model_cipher.h"
-#include "package_content.h"
-#include "temp_dir.h"
+#include "model_cipher/src/aes_wrappers.h"
+#include "tests/model_cipher/failing_readdir.h"
+#include "model_cipher/src/model_cipher.h"
+#include "model_cipher/src/package_content.h"
+#include "tests/model_cipher/temp_dir.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The shared report module speaks in the voice it is given: tag, prefix,
 // exit status and the part of the file name it shows.
-#include "report/fatal_report.h"
+#include "platform/report/fatal_report.h"
 
 #include <gtest/gtest.h>
 

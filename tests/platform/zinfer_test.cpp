@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "zinfer/Interpreter.hpp"
+#include "platform/zinfer/interpreter.h"
 
 namespace {
 

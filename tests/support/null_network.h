@@ -8,8 +8,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "backend/base_network.h"
-#include "backend/mnn/tensor.h"
+#include "backend/src/backend/base_network.h"
+#include "backend/src/backend/mnn/tensor.h"
 
 namespace test_support {
 

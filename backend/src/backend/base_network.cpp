@@ -1,4 +1,4 @@
-#include "backend/base_network.h"
+#include "backend/src/backend/base_network.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <limits>
 #include <system_error>
 
-#include "backend/fatal.h"
-#include "backend/mnn/mnn_network.h"
+#include "backend/src/backend/fatal.h"
+#include "backend/src/backend/mnn/mnn_network.h"
 
 namespace backend {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "backend/option.h"
+#include "backend/src/backend/option.h"
 
 namespace backend {
 

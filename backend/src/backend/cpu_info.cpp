@@ -1,4 +1,4 @@
-#include "backend/cpu_info.h"
+#include "backend/src/backend/cpu_info.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <mutex>
 #include <utility>
 
-#include "backend/device_files.h"
+#include "backend/src/backend/device_files.h"
 
 namespace backend {
 namespace {

@@ -1,4 +1,4 @@
-#include "backend/device_files.h"
+#include "backend/src/backend/device_files.h"
 
 namespace backend {
 namespace {

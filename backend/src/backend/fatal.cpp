@@ -1,6 +1,6 @@
-#include "backend/fatal.h"
+#include "backend/src/backend/fatal.h"
 
-#include "report/fatal_report.h"
+#include "platform/report/fatal_report.h"
 
 namespace backend {
 namespace {

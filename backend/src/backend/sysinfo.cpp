@@ -1,4 +1,4 @@
-#include "backend/sysinfo.h"
+#include "backend/src/backend/sysinfo.h"
 
 #include <sys/utsname.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <thread>
 
-#include "zinfer/Interpreter.hpp"
+#include "platform/zinfer/interpreter.h"
 
 namespace backend {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/cpu_info.h"
+#include "backend/src/backend/cpu_info.h"
 
 namespace backend {
 

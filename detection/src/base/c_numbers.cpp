@@ -1,4 +1,4 @@
-#include "base/c_numbers.h"
+#include "detection/src/base/c_numbers.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "base/check.h"
+#include "detection/src/base/check.h"
 
 #include <cstdarg>
 
-#include "report/fatal_report.h"
+#include "platform/report/fatal_report.h"
 
 namespace Thalvox {
 

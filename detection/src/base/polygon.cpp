@@ -1,4 +1,4 @@
-#include "base/polygon.h"
+#include "detection/src/base/polygon.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "base/check.h"
-#include "base/geometry.h"
+#include "detection/src/base/check.h"
+#include "detection/src/base/geometry.h"
 
 namespace Thalvox {
 

@@ -1,4 +1,4 @@
-#include "base/string_utils.h"
+#include "detection/src/base/string_utils.h"
 
 #include <sstream>
 

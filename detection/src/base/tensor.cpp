@@ -1,4 +1,4 @@
-#include "base/tensor.h"
+#include "detection/src/base/tensor.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "base/check.h"
+#include "detection/src/base/check.h"
 
 namespace Thalvox {
 

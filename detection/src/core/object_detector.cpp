@@ -1,18 +1,18 @@
 // The prediction of one detection: pre-processing, the network stage of the
 // configured family, post-processing, then transcription of every box.
-#include "core/object_detector.h"
+#include "detection/src/core/object_detector.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
-#include "base/check.h"
-#include "base/polygon.h"
-#include "base/tensor.h"
-#include "dets/rpn_detector.h"
-#include "dets/seg_detector.h"
-#include "post/base_postproc.h"
-#include "prep/base_preproc.h"
+#include "detection/src/base/check.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/dets/rpn_detector.h"
+#include "detection/src/dets/seg_detector.h"
+#include "detection/src/post/base_postproc.h"
+#include "detection/src/prep/base_preproc.h"
 
 namespace Thalvox {
 

@@ -10,8 +10,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "base/param.h"
-#include "base/runtime_config.h"
+#include "detection/src/base/param.h"
+#include "detection/src/base/runtime_config.h"
 
 namespace backend {
 class BaseNetwork;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/object_detector.h"
-#include "base/c_numbers.h"
+#include "detection/src/core/object_detector.h"
+#include "detection/src/base/c_numbers.h"
 
 namespace Thalvox {
 

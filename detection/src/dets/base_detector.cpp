@@ -1,6 +1,6 @@
-#include "dets/base_detector.h"
+#include "detection/src/dets/base_detector.h"
 
-#include "base/check.h"
+#include "detection/src/base/check.h"
 
 namespace Thalvox {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/base_network.h"
-#include "backend/mnn/tensor.h"
-#include "base/param.h"
+#include "backend/src/backend/base_network.h"
+#include "backend/src/backend/mnn/tensor.h"
+#include "detection/src/base/param.h"
 
 namespace Thalvox {
 

@@ -1,10 +1,10 @@
-#include "dets/rpn_detector.h"
+#include "detection/src/dets/rpn_detector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "base/check.h"
+#include "detection/src/base/check.h"
 
 namespace Thalvox {
 

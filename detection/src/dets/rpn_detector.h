@@ -6,8 +6,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "base/polygon.h"
-#include "dets/base_detector.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/dets/base_detector.h"
 
 namespace Thalvox {
 

@@ -1,11 +1,11 @@
-#include "dets/seg_detector.h"
+#include "detection/src/dets/seg_detector.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "base/check.h"
+#include "detection/src/base/check.h"
 
 namespace Thalvox {
 

@@ -7,8 +7,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "base/tensor.h"
-#include "dets/base_detector.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/dets/base_detector.h"
 
 namespace Thalvox {
 

@@ -1,15 +1,15 @@
-#include "post/base_postproc.h"
+#include "detection/src/post/base_postproc.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 
-#include "base/check.h"
-#include "base/geometry.h"
-#include "post/expand_runner.h"
-#include "post/minrect_runner.h"
-#include "post/nms_runner.h"
+#include "detection/src/base/check.h"
+#include "detection/src/base/geometry.h"
+#include "detection/src/post/expand_runner.h"
+#include "detection/src/post/minrect_runner.h"
+#include "detection/src/post/nms_runner.h"
 
 namespace Thalvox {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "base/polygon.h"
-#include "base/tensor.h"
-#include "base/param.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/base/tensor.h"
+#include "detection/src/base/param.h"
 
 namespace Thalvox {
 

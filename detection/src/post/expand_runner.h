@@ -8,7 +8,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "base/polygon.h"
+#include "detection/src/base/polygon.h"
 
 namespace Thalvox {
 

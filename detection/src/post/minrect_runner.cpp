@@ -1,4 +1,4 @@
-#include "post/minrect_runner.h"
+#include "detection/src/post/minrect_runner.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -7,8 +7,8 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "base/check.h"
-#include "base/geometry.h"
+#include "detection/src/base/check.h"
+#include "detection/src/base/geometry.h"
 
 // Broken invariants are reported under the source name the framework's logs
 // use for box extraction.

@@ -9,8 +9,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "base/polygon.h"
-#include "base/tensor.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/base/tensor.h"
 
 namespace Thalvox {
 

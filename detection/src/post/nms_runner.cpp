@@ -1,10 +1,10 @@
-#include "post/nms_runner.h"
+#include "detection/src/post/nms_runner.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-#include "base/geometry.h"
+#include "detection/src/base/geometry.h"
 
 namespace Thalvox {
 

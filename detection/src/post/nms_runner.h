@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/polygon.h"
+#include "detection/src/base/polygon.h"
 
 namespace Thalvox {
 

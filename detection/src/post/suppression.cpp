@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/geometry.h"
-#include "base/polygon.h"
+#include "detection/src/base/geometry.h"
+#include "detection/src/base/polygon.h"
 
 namespace Thalvox {
 

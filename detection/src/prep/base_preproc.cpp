@@ -1,4 +1,4 @@
-#include "prep/base_preproc.h"
+#include "detection/src/prep/base_preproc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "base/check.h"
+#include "detection/src/base/check.h"
 
 namespace Thalvox {
 

@@ -11,9 +11,9 @@
 
 #include <opencv2/core.hpp>
 
-#include "backend/mnn/tensor.h"
-#include "backend/sysinfo.h"
-#include "base/param.h"
+#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/sysinfo.h"
+#include "detection/src/base/param.h"
 
 namespace Thalvox {
 

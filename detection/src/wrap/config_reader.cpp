@@ -1,10 +1,10 @@
-#include "wrap/config_reader.h"
+#include "detection/src/wrap/config_reader.h"
 
 #include <string_view>
 #include <vector>
 
-#include "wrap/config_keys.h"
-#include "base/string_utils.h"
+#include "detection/src/wrap/config_keys.h"
+#include "detection/src/base/string_utils.h"
 
 namespace Thalvox {
 

@@ -6,9 +6,9 @@
 #include <climits>
 #include <cmath>
 
-#include "base/polygon.h"
-#include "core/object_detector.h"
-#include "wrap/thalvox.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/core/object_detector.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace Thalvox {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "backend/base_network.h"
-#include "base/check.h"
-#include "core/object_detector.h"
-#include "wrap/config_reader.h"
-#include "wrap/network_option.h"
-#include "wrap/thalvox.h"
+#include "backend/src/backend/base_network.h"
+#include "detection/src/base/check.h"
+#include "detection/src/core/object_detector.h"
+#include "detection/src/wrap/config_reader.h"
+#include "detection/src/wrap/network_option.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace Thalvox {
 

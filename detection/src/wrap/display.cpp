@@ -2,8 +2,8 @@
 // from the library.
 #include <cstdlib>
 
-#include "base/polygon.h"
-#include "wrap/thalvox.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace Thalvox {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/base_network.h"
-#include "base/check.h"
-#include "wrap/config_reader.h"
-#include "wrap/thalvox.h"
+#include "backend/src/backend/base_network.h"
+#include "detection/src/base/check.h"
+#include "detection/src/wrap/config_reader.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace Thalvox {
 

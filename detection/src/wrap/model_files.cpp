@@ -1,8 +1,8 @@
 // Building a model from member files on disk.
 #include <vector>
 
-#include "backend/base_network.h"
-#include "wrap/thalvox.h"
+#include "backend/src/backend/base_network.h"
+#include "detection/src/wrap/thalvox.h"
 
 namespace Thalvox {
 

@@ -1,8 +1,8 @@
-#include "wrap/network_option.h"
+#include "detection/src/wrap/network_option.h"
 
 #include <cstdlib>
 
-#include "backend/sysinfo.h"
+#include "backend/src/backend/sysinfo.h"
 
 namespace Thalvox {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "backend/option.h"
+#include "backend/src/backend/option.h"
 
 namespace Thalvox {
 

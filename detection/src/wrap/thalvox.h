@@ -10,7 +10,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "base/runtime_config.h"
+#include "detection/src/base/runtime_config.h"
 
 namespace backend {
 class BaseNetwork;

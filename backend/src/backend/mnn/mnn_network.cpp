@@ -1,12 +1,12 @@
-#include "backend/mnn/mnn_network.h"
+#include "backend/src/backend/mnn/mnn_network.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <thread>
 
-#include "backend/fatal.h"
-#include "backend/mnn/tensor.h"
-#include "backend/sysinfo.h"
+#include "backend/src/backend/fatal.h"
+#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/sysinfo.h"
 
 namespace backend {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/base_network.h"
-#include "backend/mnn/tensor.h"
-#include "backend/option.h"
-#include "zinfer/Interpreter.hpp"
+#include "backend/src/backend/base_network.h"
+#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/option.h"
+#include "platform/zinfer/interpreter.h"
 
 namespace backend {
 

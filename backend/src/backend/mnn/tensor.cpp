@@ -1,12 +1,12 @@
-#include "backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/tensor.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstring>
 
-#include "android/log.h"
-#include "backend/fatal.h"
-#include "backend/mnn/tensor_types.h"
+#include <android/log.h>
+#include "backend/src/backend/fatal.h"
+#include "backend/src/backend/mnn/tensor_types.h"
 
 namespace backend {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "zinfer/Tensor.hpp"
+#include "platform/zinfer/tensor.h"
 
 namespace backend {
 

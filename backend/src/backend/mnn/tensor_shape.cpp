@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "backend/fatal.h"
-#include "backend/mnn/tensor.h"
-#include "backend/mnn/tensor_ops.h"
-#include "backend/mnn/tensor_types.h"
+#include "backend/src/backend/fatal.h"
+#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/tensor_ops.h"
+#include "backend/src/backend/mnn/tensor_types.h"
 
 namespace backend {
 namespace {

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "backend/mnn/tensor.h"
-#include "zinfer/HalideRuntime.hpp"
+#include "backend/src/backend/mnn/tensor.h"
+#include "platform/zinfer/types.h"
 
 namespace backend {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "zinfer/HalideRuntime.hpp"
+#include "platform/zinfer/types.h"
 
 namespace Zinfer {
 

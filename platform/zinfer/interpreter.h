@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "zinfer/HalideRuntime.hpp"
-#include "zinfer/Tensor.hpp"
+#include "platform/zinfer/types.h"
+#include "platform/zinfer/tensor.h"
 
 namespace Zinfer {
 

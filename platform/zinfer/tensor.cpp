@@ -1,4 +1,4 @@
-#include "zinfer/Tensor.hpp"
+#include "platform/zinfer/tensor.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "zinfer/Interpreter.hpp"
+#include "platform/zinfer/interpreter.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 
-#include "zinfer/onnx_graph.h"
+#include "platform/zinfer/onnx_graph.h"
 
 namespace Zinfer {
 
