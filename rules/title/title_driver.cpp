@@ -13,11 +13,15 @@
 namespace ClassifierEngineV2 {
 namespace {
 
+// Handwriting covering more than this share of the page is the page itself
+// (a handwritten page), not handwriting on a printed one.
+constexpr double kHandwritingPageShare = 0.85;
+
 void applyHandwritingArea(ClassifierOutput& record, float pageArea) {
   if (!(pageArea > 1.0f) || !record.hasHandwritten) return;
   // The share is taken in single precision and compared in double precision.
   const float share = record.handwrittenArea / pageArea;
-  if (static_cast<double>(share) > 0.85) record.hasHandwritten = false;
+  if (static_cast<double>(share) > kHandwritingPageShare) record.hasHandwritten = false;
 }
 
 // Whether lower equals s with ASCII letters lower-cased.

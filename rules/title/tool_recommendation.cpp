@@ -193,12 +193,17 @@ using rule_chain::tEnds;
 using rule_chain::tHas;
 using rule_chain::tIs;
 
+// Language scores (compared in double precision) above which an English page
+// is sure enough to leave its contract and invoice titles to the page classes.
+constexpr double kSureEnglishScore = 0.95;
+constexpr double kLikelyEnglishScore = 0.8;
+
 // English contract and invoice titles are left to the page classes.
 bool englishAbove95(const ToolInput&, const ClassifierOutput& out) {
-  return out.isEnglish && static_cast<double>(out.langScore) > 0.95;
+  return out.isEnglish && static_cast<double>(out.langScore) > kSureEnglishScore;
 }
 bool englishAbove80(const ToolInput&, const ClassifierOutput& out) {
-  return out.isEnglish && static_cast<double>(out.langScore) > 0.8;
+  return out.isEnglish && static_cast<double>(out.langScore) > kLikelyEnglishScore;
 }
 void leaveToPageClasses(const ToolInput&, ClassifierOutput&) {}
 

@@ -21,6 +21,10 @@ import org.junit.Test;
 public class HostilePackageTest {
   private static final File BUILD = new File(System.getProperty("brevant.build"));
   private static final Path MEMBERS = BUILD.toPath().resolve("engine_package");
+  private static final String[] PACKAGE_MEMBERS = {
+    "classification.mnn", "config.yaml", "copy_label.charset", "det_classes.txt",
+    "detection.mnn", "direction.mnn", "main_label.charset"
+  };
   private static final Path HOSTILE = BUILD.toPath().resolve("hostile_networks");
   private static final Path NETWORKS = BUILD.toPath().resolve("test_networks");
   private static final String GOOD_CONFIG =
@@ -78,10 +82,10 @@ public class HostilePackageTest {
   private static String pack(String name, String member, byte[] bytes) throws Exception {
     Path folder = dir.resolve(name);
     Files.createDirectories(folder);
-    try (var members = Files.list(MEMBERS)) {
-      for (Path p : (Iterable<Path>) members::iterator) {
-        Files.copy(p, folder.resolve(p.getFileName()));
-      }
+    // The members are named rather than listed: a 32-bit JVM cannot list a folder
+    // whose directory cookies need 64 bits (what it meets under emulation).
+    for (String m : PACKAGE_MEMBERS) {
+      Files.copy(MEMBERS.resolve(m), folder.resolve(m));
     }
     Files.write(folder.resolve(member), bytes);
     Path pkg = dir.resolve(name + ".pkg");
