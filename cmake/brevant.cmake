@@ -23,9 +23,9 @@
 # includes it as the platform's system header <android/log.h>, whichever
 # library provides it (our stand-in in platform/android/ or the platform's
 # own), so choosing the provider changes no include line. A library that
-# names no public headers (no PUBLIC_HEADERS keyword; rules/ for now, until
-# each of its domain libraries names its own) has every header public and the
-# project root as its include directory; the include check
+# names no public headers (no PUBLIC_HEADERS keyword: the header-only
+# umbrellas) has every header public and the project root as its include
+# directory; the include check
 # (cmake/check_includes.cmake, ctest include_boundaries) holds all of this.
 set(BREVANT_WARNINGS -Wall -Wextra -Werror)
 get_filename_component(BREVANT_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
