@@ -1,10 +1,16 @@
-// Small text helpers of the configuration reader.
+// Small text helpers of the detection framework.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Thalvox {
+
+// Whether part occurs in text (byte comparison; an empty part always does).
+inline bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 // Replaces every occurrence of from, searching again from the start after
 // each replacement. from must be non-empty and to must not contain from.

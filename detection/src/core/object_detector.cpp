@@ -1,6 +1,7 @@
 // The prediction of one detection: pre-processing, the network stage of the
 // configured family, post-processing, then transcription of every box.
 #include "detection/src/core/object_detector.h"
+#include "detection/src/base/string_utils.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,10 +20,6 @@ namespace Thalvox {
 namespace {
 
 constexpr const char* kNetworkStrideKey = "network_stride";
-
-bool contains(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
-}
 
 // A float product truncated toward zero; saturates where a plain conversion
 // would be undefined.

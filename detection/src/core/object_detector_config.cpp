@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "detection/src/core/object_detector.h"
+#include "detection/src/base/string_utils.h"
 #include "detection/src/base/c_numbers.h"
 
 namespace Thalvox {
@@ -36,10 +37,6 @@ constexpr std::array<MethodRule, 7> kMethods = {{
     {"east", Family::kRegression, "rpn_east"},
     {"abcnet", Family::kRegression, "abcnet"},
 }};
-
-bool contains(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
-}
 
 // Wraps to 32 bits as the signed arithmetic of the settings does, without
 // overflowing in C++.

@@ -1,4 +1,5 @@
 #include "detection/src/dets/rpn_detector.h"
+#include "detection/src/base/nan_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,9 +117,7 @@ bool RPNDetector::Decode(backend::Tensor& input, cv::Size size, std::vector<Poly
         }
         // Highest first, NaN last, so the order is strict for every input.
         std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-          if (std::isnan(b.second)) return !std::isnan(a.second);
-          if (std::isnan(a.second)) return false;
-          return a.second > b.second;
+          return nan_last_greater(a.second, b.second);
         });
         ranked.resize(std::min<size_t>(static_cast<size_t>(rpn->topk), ranked.size()));
         polygon.candidates = std::move(ranked);

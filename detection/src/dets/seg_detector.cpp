@@ -1,4 +1,5 @@
 #include "detection/src/dets/seg_detector.h"
+#include "detection/src/base/string_utils.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,10 +13,6 @@ namespace Thalvox {
 namespace {
 
 constexpr const char* kSource = "src/dets/seg_detector";
-
-bool contains(const std::string& text, const char* part) {
-  return text.find(part) != std::string::npos;
-}
 
 // Appends one map per channel of the first image of an [N, C, H, W] output.
 bool append_channels(const backend::Tensor& output, const std::vector<int>& shape,

@@ -1,4 +1,5 @@
 #include "detection/src/post/base_postproc.h"
+#include "detection/src/base/nan_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,11 +127,8 @@ void BasePostprocessor::Postprocess(const std::vector<Polygon>& in,
   std::vector<std::pair<float, size_t>> order(boxes.size());
   for (size_t i = 0; i < boxes.size(); ++i) order[i] = {x_range(boxes[i]).first, i};
   // NaN keys last, so the order is strict for every input.
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    if (std::isnan(a.first)) return false;
-    if (std::isnan(b.first)) return true;
-    return a.first < b.first;
-  });
+  std::sort(order.begin(), order.end(),
+            [](const auto& a, const auto& b) { return nan_last_less(a.first, b.first); });
 
   groups.assign(bounds.size(), {});
   for (const auto& entry : order) {

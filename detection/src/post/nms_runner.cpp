@@ -1,4 +1,5 @@
 #include "detection/src/post/nms_runner.h"
+#include "detection/src/base/nan_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,8 @@ template <typename Key>
 void sort_descending(std::vector<Polygon>& boxes, Key key) {
   std::vector<std::pair<float, size_t>> keyed(boxes.size());
   for (size_t i = 0; i < boxes.size(); ++i) keyed[i] = {key(boxes[i]), i};
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    if (std::isnan(b.first)) return !std::isnan(a.first);
-    if (std::isnan(a.first)) return false;
-    return a.first > b.first;
-  });
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return nan_last_greater(a.first, b.first); });
   std::vector<Polygon> sorted;
   sorted.reserve(boxes.size());
   for (const auto& k : keyed) sorted.push_back(std::move(boxes[k.second]));

@@ -1,4 +1,5 @@
 #include "detection/src/prep/base_preproc.h"
+#include "detection/src/base/string_utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,6 @@ namespace {
 // Reports of the strip split go out under the pre-processor's source name.
 constexpr const char* kSource = "src/prep/base_preproc";
 constexpr int kSplitLine = 174;
-
-bool contains(const std::string& text, const char* part) {
-  return text.find(part) != std::string::npos;
-}
 
 // s = q when q < max_scale, else max_scale.
 float bounded(float q, float max_scale) { return q < max_scale ? q : max_scale; }

@@ -9,6 +9,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "detection/src/base/check.h"
+#include "detection/src/base/string_utils.h"
 #include "detection/src/wrap/config_reader.h"
 #include "detection/src/wrap/thalvox.h"
 
@@ -25,10 +26,6 @@ constexpr const char* kRequiredKeys[] = {"DEVICE", "DET_THRESH", "DET_INSIZE"};
 bool has_member(const std::map<std::string, const void*>& data,
                 const std::map<std::string, unsigned int>& sizes, const std::string& name) {
   return data.count(name) != 0 && sizes.count(name) != 0;
-}
-
-bool contains(const std::string& text, const char* part) {
-  return text.find(part) != std::string::npos;
 }
 
 }  // namespace
