@@ -41,16 +41,29 @@ backend::Tensor page_tensor() {
   return t;
 }
 
+// The network through the adapter, on one thread.
+std::unique_ptr<backend::BaseNetwork> adapter_for(const std::vector<char>& bytes) {
+  backend::BaseNetworkBuilder builder;
+  builder.option_.num_threads = 1;
+  return std::unique_ptr<backend::BaseNetwork>(
+      builder.BuildNetwork(nullptr, 0, bytes.data(), static_cast<int>(bytes.size()), 0));
+}
+
+// The same network run by OpenCV's dnn module directly, on its own CPU backend.
+cv::dnn::Net dnn_net_for(const std::vector<char>& bytes) {
+  cv::dnn::Net net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
+  net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+  net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+  return net;
+}
+
 void BM_AdapterPredict(benchmark::State& state) {
   if (!network_present()) {
     state.SkipWithError("test networks not generated");
     return;
   }
   const std::vector<char> bytes = backend::read_bin_file(network_path());
-  backend::BaseNetworkBuilder builder;
-  builder.option_.num_threads = 1;
-  std::unique_ptr<backend::BaseNetwork> net(
-      builder.BuildNetwork(nullptr, 0, bytes.data(), static_cast<int>(bytes.size()), 0));
+  const std::unique_ptr<backend::BaseNetwork> net = adapter_for(bytes);
   const std::vector<backend::Tensor> inputs{page_tensor()};
   std::vector<backend::Tensor> outputs;
   std::vector<std::vector<int>> shapes;
@@ -70,9 +83,7 @@ void BM_OpenCvDnnForward(benchmark::State& state) {
     return;
   }
   const std::vector<char> bytes = backend::read_bin_file(network_path());
-  cv::dnn::Net net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
-  net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-  net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+  cv::dnn::Net net = dnn_net_for(bytes);
   const backend::Tensor input = page_tensor();
   const std::vector<int> dims = input.GetTensorShape();
   const cv::Mat blob(static_cast<int>(dims.size()), dims.data(), CV_32F, input.GetDataPtr<float>());
@@ -95,13 +106,8 @@ void BM_AdapterBesideOpenCvDnn(benchmark::State& state) {
     return;
   }
   const std::vector<char> bytes = backend::read_bin_file(network_path());
-  backend::BaseNetworkBuilder builder;
-  builder.option_.num_threads = 1;
-  std::unique_ptr<backend::BaseNetwork> adapter(
-      builder.BuildNetwork(nullptr, 0, bytes.data(), static_cast<int>(bytes.size()), 0));
-  cv::dnn::Net net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
-  net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-  net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+  const std::unique_ptr<backend::BaseNetwork> adapter = adapter_for(bytes);
+  cv::dnn::Net net = dnn_net_for(bytes);
   const std::vector<backend::Tensor> inputs{page_tensor()};
   const std::vector<int> dims = inputs[0].GetTensorShape();
   const cv::Mat blob(static_cast<int>(dims.size()), dims.data(), CV_32F,

@@ -379,19 +379,27 @@ TEST(ModelPackage, ParserStaysInsideShortBuffers) {
 
 namespace {
 
-// Members far larger than the reader's buffers and not aligned to cipher
-// blocks, read from a file and from memory, whole and cut short.
-TEST(ModelPackage, LargeUnalignedMembersRoundTrip) {
-  TempDir dir;
+// Writes members of pseudo-random bytes (from seed) into dir's "src" folder
+// and returns what a package of that folder must read back as.
+PackageFiles write_noise_members(TempDir& dir, unsigned seed,
+                                 const std::vector<std::pair<std::string, std::size_t>>& members) {
   PackageFiles expected;
-  unsigned x = 7;
-  for (const auto& [name, size] :
-       {std::pair<std::string, std::size_t>{"big.mnn", 700001}, {"tiny", 5}, {"mid.bin", 262147}}) {
+  unsigned x = seed;
+  for (const auto& [name, size] : members) {
     std::string data(size, '\0');
     for (char& c : data) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 23);
     dir.write("src/" + name, data);
     expected[name] = bytes_of(data);
   }
+  return expected;
+}
+
+// Members far larger than the reader's buffers and not aligned to cipher
+// blocks, read from a file and from memory, whole and cut short.
+TEST(ModelPackage, LargeUnalignedMembersRoundTrip) {
+  TempDir dir;
+  const PackageFiles expected =
+      write_noise_members(dir, 7, {{"big.mnn", 700001}, {"tiny", 5}, {"mid.bin", 262147}});
   CaptureStdout();
   ASSERT_EQ(model_cipher::encrypt(dir / "pkg", kPass, dir / "src"), 0);
   GetCapturedStdout();
@@ -418,18 +426,12 @@ TEST(ModelPackage, LargeUnalignedMembersRoundTrip) {
 // large enough for huge pages, come back byte for byte.
 TEST(ModelPackage, MembersFilledPieceByPieceAreByteEqual) {
   TempDir dir;
-  PackageFiles expected;
-  unsigned x = 99;
   const std::size_t piece = model_cipher::kMemberPiece;
-  for (const auto& [name, size] : {std::pair<std::string, std::size_t>{"at.bin", piece},
-                                   {"below.bin", piece - 1},
-                                   {"above.bin", piece + 1},
-                                   {"huge.mnn", (5u << 20) + 3}}) {
-    std::string data(size, '\0');
-    for (char& c : data) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 23);
-    dir.write("src/" + name, data);
-    expected[name] = bytes_of(data);
-  }
+  const PackageFiles expected = write_noise_members(dir, 99,
+                                                    {{"at.bin", piece},
+                                                     {"below.bin", piece - 1},
+                                                     {"above.bin", piece + 1},
+                                                     {"huge.mnn", (5u << 20) + 3}});
   CaptureStdout();
   ASSERT_EQ(model_cipher::encrypt(dir / "pkg", kPass, dir / "src"), 0);
   GetCapturedStdout();

@@ -169,20 +169,14 @@ void MinrectRunner::RunReadOnly(const std::vector<Tensor>& maps, std::vector<Pol
     Run(copies, out);
     return;
   }
-  std::vector<cv::Mat> fg_candidate, bg_candidate, score_map;
-  if (!maps.empty()) THALVOX_CHECK(!fg_thresh.empty() && !bg_thresh.empty());
+  std::vector<cv::Mat> score_map;
   for (const Tensor& t : maps) {
     cv::Mat heat;
     t.ToClampedCVMat(heat);
     THALVOX_CHECK(heat.empty() || heat.channels() == 1);
-    fg_candidate.emplace_back();
-    bg_candidate.push_back(mask_above(heat, bg_thresh[0]));
     score_map.push_back(heat);
   }
-  if (rotate) turn_back_all(fg_candidate, bg_candidate, score_map);
-  std::vector<Polygon> boxes;
-  DoMinAreaRect(fg_candidate, bg_candidate, score_map, boxes);
-  finish(boxes, out);
+  BoxesFromSingleMaps(score_map, out);
   if (type_name == "mts3") {
     for (Polygon& p : out) p.flag = 2;
   }
@@ -190,16 +184,18 @@ void MinrectRunner::RunReadOnly(const std::vector<Tensor>& maps, std::vector<Pol
 
 void MinrectRunner::RunMinRectFromSingleHeatmap(std::vector<Tensor>& tensors_in,
                                                 std::vector<Polygon>& out) const {
-  std::vector<cv::Mat> fg_candidate, bg_candidate, score_map;
-  if (!tensors_in.empty()) THALVOX_CHECK(!fg_thresh.empty() && !bg_thresh.empty());
-  for (Tensor& t : tensors_in) {
-    const cv::Mat heat = heat_of(t);
-    // The rectangle finder reads the foreground list only for its length:
-    // its masks are left empty rather than computed for nothing.
-    fg_candidate.emplace_back();
-    bg_candidate.push_back(mask_above(heat, bg_thresh[0]));
-    score_map.push_back(heat);
-  }
+  std::vector<cv::Mat> score_map;
+  for (Tensor& t : tensors_in) score_map.push_back(heat_of(t));
+  BoxesFromSingleMaps(score_map, out);
+}
+
+void MinrectRunner::BoxesFromSingleMaps(std::vector<cv::Mat>& score_map,
+                                        std::vector<Polygon>& out) const {
+  if (!score_map.empty()) THALVOX_CHECK(!fg_thresh.empty() && !bg_thresh.empty());
+  // The rectangle finder reads the foreground list only for its length: its
+  // masks are left empty rather than computed for nothing.
+  std::vector<cv::Mat> fg_candidate(score_map.size()), bg_candidate;
+  for (const cv::Mat& heat : score_map) bg_candidate.push_back(mask_above(heat, bg_thresh[0]));
   if (rotate) turn_back_all(fg_candidate, bg_candidate, score_map);
   std::vector<Polygon> boxes;
   DoMinAreaRect(fg_candidate, bg_candidate, score_map, boxes);

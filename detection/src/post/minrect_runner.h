@@ -27,6 +27,9 @@ class MinrectRunner {
   void RunReadOnly(const std::vector<Tensor>& maps, std::vector<Polygon>& out) const;
   void RunMinRectFromSingleHeatmap(std::vector<Tensor>& tensors_in,
                                    std::vector<Polygon>& out) const;
+  // The one-map recipe on heat maps already clamped: boxes of the region above
+  // the background threshold in each map.
+  void BoxesFromSingleMaps(std::vector<cv::Mat>& score_map, std::vector<Polygon>& out) const;
   void RunMinRectFromDoubleHeatmap(std::vector<Tensor>& tensors_in,
                                    std::vector<Polygon>& out) const;
   void RunMinRectFromTripleHeatmap(std::vector<Tensor>& tensors_in,
