@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/record/internal_tags.h"
 #include "engine/record/specific_document.h"
+#include "rules/text/build_once.h"
 #include "rules/text/rule_chain.h"
 #include "rules/title/title_keywords.h"
 
@@ -318,23 +318,20 @@ struct CompiledRules {
 };
 
 const CompiledRules& compiledRules() {
-  static std::once_flag once;
-  static const CompiledRules* compiled = nullptr;
-  std::call_once(once, [] {
-    auto* c = new CompiledRules;
+  static BuiltOnce<CompiledRules> compiled;
+  return compiled.get([] {
+    CompiledRules c;
     const KeywordMatcher& m = title_pass_keyword_matcher();
     for (std::size_t r = 0; r < std::size(kToolRules); ++r) {
-      c->start[r] = c->atoms.size();
+      c.start[r] = c.atoms.size();
       const rule_chain::Condition& test = kToolRules[r].test;
       for (std::size_t i = 0; i < test.size; ++i) {
         const rule_chain::Atom& a = test.atoms[i];
-        c->atoms.push_back(a.subject == rule_chain::Subject::Title ? m.find(a.keywords())
-                                                                   : nullptr);
+        c.atoms.push_back(a.subject == rule_chain::Subject::Title ? m.find(a.keywords()) : nullptr);
       }
     }
-    compiled = c;
+    return c;
   });
-  return *compiled;
 }
 
 // The lists tested on the title, compiled into the keyword matcher.
