@@ -10,11 +10,14 @@
 namespace ClassifierEngineV2 {
 namespace {
 
+// The holders are function-local statics, as in the rules: the value is never
+// freed.
+
 // Threads that ask at the same time on first use get one value, built once;
 // a later caller's build is never run.
 TEST(BuiltOnce, ConcurrentFirstCallersShareOneBuild) {
   constexpr int kThreads = 8;
-  BuiltOnce<std::vector<std::string>> holder;
+  static BuiltOnce<std::vector<std::string>> holder;
   std::atomic<int> builds{0};
   std::atomic<bool> go{false};
   std::vector<const std::vector<std::string>*> seen(kThreads, nullptr);
@@ -44,7 +47,7 @@ TEST(BuiltOnce, ConcurrentFirstCallersShareOneBuild) {
 // The value may be built from what build() returns, as a matcher is built
 // from its lists.
 TEST(BuiltOnce, ConstructsTheValueFromWhatBuildReturns) {
-  BuiltOnce<std::string> holder;
+  static BuiltOnce<std::string> holder;
   EXPECT_EQ(holder.get([] { return "from a literal"; }), "from a literal");
 }
 
