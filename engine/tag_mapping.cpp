@@ -4,6 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/record/app_tags.h"
+#include "engine/record/internal_tags.h"
+#include "engine/record/specific_document.h"
 #include "engine/settings.h"
 #include "rules/text/text_utils.h"
 
@@ -17,71 +20,63 @@ constexpr std::array<std::string_view, 4> kEnglishStudy = {"语法", "学习材�
 
 // Internal certificate tag to application tag.
 constexpr std::array<std::pair<int, int>, 15> kCertificateTags = {{
-    {6, 10},
-    {7, 11},
-    {8, 13},
-    {9, 14},
-    {10, 15},
-    {11, 16},
-    {12, 17},
-    {13, 18},
-    {14, 19},
-    {15, 20},
-    {16, 21},
-    {17, 22},
-    {18, 23},
-    {19, 24},
-    {23, 30},
+    {internal_tag::kIdCard, app_tag::kIdCard},
+    {internal_tag::kBankCard, app_tag::kBankCard},
+    {internal_tag::kPassport, app_tag::kPassport},
+    {internal_tag::kDrivingLicence, app_tag::kDrivingLicence},
+    {internal_tag::kVehicleLicence, app_tag::kVehicleLicence},
+    {internal_tag::kSocialSecurityCard, app_tag::kSocialSecurityCard},
+    {internal_tag::kPropertyCertificate, app_tag::kPropertyCertificate},
+    {internal_tag::kHouseholdRegister, app_tag::kHouseholdRegister},
+    {internal_tag::kGraduationCertificate, app_tag::kGraduationCertificate},
+    {internal_tag::kDegreeCertificate, app_tag::kDegreeCertificate},
+    {internal_tag::kStudentCard, app_tag::kStudentCard},
+    {internal_tag::kEnglishTestCertificate, app_tag::kEnglishTestCertificate},
+    {internal_tag::kMarriageCertificate, app_tag::kMarriageCertificate},
+    {internal_tag::kDivorceCertificate, app_tag::kDivorceCertificate},
+    {internal_tag::kTeacherCertificate, app_tag::kTeacherCertificate},
 }};
-
-constexpr int kCopyTag = 28;
 
 bool isCopy(const ClassifierOutput& out) {
   return out.copyID == tag_settings::kCopyClass && out.copyScore > tag_settings::kMinCopyScore;
 }
 
-void markSpecific(ClassifierOutput& out) {
-  out.hasHandwritten = false;
-  out.hasTable = false;
-  out.hasFormula = false;
-  out.isSpecificDoc = true;
-}
-
 }  // namespace
 
 void insertCertificateID(ClassifierOutput& out, std::vector<int>& tags, int id) {
-  tags.push_back(isCopy(out) ? kCopyTag : id);
-  markSpecific(out);
+  tags.push_back(isCopy(out) ? app_tag::kCopy : id);
+  markSpecificDocument(out);
 }
 
 int ParseDXTags(ClassifierOutput& out, std::vector<int>& tags) {
   const std::string_view title = out.title;
   if (hasSubstr(title, kAnswerSheet)) out.hasHandwritten = false;
   if (hasSubstr(title, kBusinessLicence) && isCopy(out)) {
-    tags.push_back(kCopyTag);
-    markSpecific(out);
+    tags.push_back(app_tag::kCopy);
+    markSpecificDocument(out);
   }
 
   switch (out.tagID) {
-    case 0:
-      tags.push_back(0);
-      out.hasHandwritten = false;
-      out.hasFormula = false;
-      out.isSpecificDoc = true;
+    case internal_tag::kContract:
+      // A contract keeps its tables: they are reported with the table tag.
+      tags.push_back(app_tag::kContract);
+      markSpecificDocument(out, page_fact::kHandwriting | page_fact::kFormula);
       break;
-    case 1:
-      tags.push_back(1);
-      markSpecific(out);
+    case internal_tag::kInvoice:
+      tags.push_back(app_tag::kInvoice);
+      markSpecificDocument(out);
       break;
-    case 4:
-      tags.push_back(out.hasHandwritten ? 6 : 7);
-      out.hasTable = false;
-      out.isSpecificDoc = true;
+    case internal_tag::kExam:
+      // An exam keeps its handwriting, which picks the exam tag, and its
+      // formulas.
+      tags.push_back(out.hasHandwritten ? app_tag::kExamWithHandwriting
+                                        : app_tag::kExamWithoutHandwriting);
+      markSpecificDocument(out, page_fact::kTable);
       break;
-    case 24:
-      tags.push_back(31);
-      out.hasFormula = false;
-      out.isSpecificDoc = true;
+    case internal_tag::kTradeDocument:
+      // A trade document keeps its handwriting and tables.
+      tags.push_back(app_tag::kTradeDocument);
+      markSpecificDocument(out, page_fact::kFormula);
       break;
     default:
       for (const auto& [internal, app] : kCertificateTags) {
@@ -93,15 +88,15 @@ int ParseDXTags(ClassifierOutput& out, std::vector<int>& tags) {
       break;
   }
 
-  if (out.hasTable) tags.push_back(8);
+  if (out.hasTable) tags.push_back(app_tag::kTable);
   if (!out.isChinese && !out.isSpecificDoc && !out.hasFormula) {
-    tags.push_back(9);
+    tags.push_back(app_tag::kEnglish);
   } else if (hasSubstr(title, kEnglish) && hasSubstr(title, kEnglishStudy)) {
-    tags.push_back(9);
+    tags.push_back(app_tag::kEnglish);
   }
-  if (out.hasFormula) tags.push_back(25);
-  if (out.hasHandwritten) tags.push_back(26);
-  if (tags.empty()) tags.push_back(-1);
+  if (out.hasFormula) tags.push_back(app_tag::kFormula);
+  if (out.hasHandwritten) tags.push_back(app_tag::kHandwriting);
+  if (tags.empty()) tags.push_back(app_tag::kNone);
   return 0;
 }
 

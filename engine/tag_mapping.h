@@ -12,8 +12,8 @@ namespace ClassifierEngineV2 {
 // specific-document flags on the way. Always 0.
 int ParseDXTags(ClassifierOutput& out, std::vector<int>& tags);
 
-// Appends 28 when the page is a copy, else id; marks the record as a specific
-// document without handwriting, tables or formulas.
+// Appends app_tag::kCopy when the page is a copy, else id; marks the record as
+// a specific document without handwriting, tables or formulas.
 void insertCertificateID(ClassifierOutput& out, std::vector<int>& tags, int id);
 
 }  // namespace ClassifierEngineV2

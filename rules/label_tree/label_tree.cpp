@@ -1,11 +1,11 @@
 #include "rules/label_tree/label_tree.h"
 
 #include <cstdint>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "rules/label_tree/label_tree_rules.h"
+#include "rules/text/build_once.h"
 
 namespace ClassifierEngineV2 {
 namespace {
@@ -62,31 +62,29 @@ void compileCondition(const Condition& c, const KeywordMatcher& m, CompiledChain
 }
 
 const CompiledChain& compiledChain() {
-  static std::once_flag once;
-  static const CompiledChain* compiled = nullptr;
-  std::call_once(once, [] {
-    auto* c = new CompiledChain;
+  static BuiltOnce<CompiledChain> compiled;
+  return compiled.get([] {
+    CompiledChain c;
     const KeywordMatcher& m = label_tree_keyword_matcher();
     const CategoryChain chain = label_tree_chain();
     for (std::size_t g = 0; g < chain.size; ++g) {
       const CategoryGroup group = chain.groups[g]();
       for (std::size_t k = 0; k < group.size; ++k) {
         const Category& cat = group.categories[k];
-        c->categoryStart.push_back(c->atoms.size());
-        compileCondition(cat.entry, m, *c);
-        c->entryWords.push_back(entryWordsOf(cat.entry, c->atoms.data() + c->categoryStart.back()));
-        compileCondition(cat.veto, m, *c);
-        c->ruleStart.push_back(c->ruleWords.size());
+        c.categoryStart.push_back(c.atoms.size());
+        compileCondition(cat.entry, m, c);
+        c.entryWords.push_back(entryWordsOf(cat.entry, c.atoms.data() + c.categoryStart.back()));
+        compileCondition(cat.veto, m, c);
+        c.ruleStart.push_back(c.ruleWords.size());
         for (std::size_t r = 0; r < cat.level2.size; ++r) {
-          const std::size_t first = c->atoms.size();
-          compileCondition(cat.level2.rules[r].test, m, *c);
-          c->ruleWords.push_back(entryWordsOf(cat.level2.rules[r].test, c->atoms.data() + first));
+          const std::size_t first = c.atoms.size();
+          compileCondition(cat.level2.rules[r].test, m, c);
+          c.ruleWords.push_back(entryWordsOf(cat.level2.rules[r].test, c.atoms.data() + first));
         }
       }
     }
-    compiled = c;
+    return c;
   });
-  return *compiled;
 }
 
 // False when the test cannot hold: it needs a keyword hit and none of its

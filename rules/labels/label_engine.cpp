@@ -1,11 +1,11 @@
 #include "rules/labels/label_engine.h"
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "rules/text/build_once.h"
 #include "rules/text/rule_chain.h"
 #include "rules/text/title_normalise.h"
 
@@ -128,19 +128,17 @@ struct GroupWords {
 
 // The words of every rule of the whole chain, made once.
 const std::vector<GroupWords>& chainWords() {
-  static std::once_flag once;
-  static const std::vector<GroupWords>* all = nullptr;
-  std::call_once(once, [] {
-    auto* v = new std::vector<GroupWords>;
+  static BuiltOnce<std::vector<GroupWords>> all;
+  return all.get([] {
+    std::vector<GroupWords> v;
     const KeywordMatcher& m = label_rule_keyword_matcher();
     for (const SectionGroup& g : label_rule_groups()) {
       GroupWords gw{g.rules, {}};
       for (std::size_t i = 0; i < g.size; ++i) gw.words.push_back(ruleWordsOf(g.rules[i], m));
-      v->push_back(std::move(gw));
+      v.push_back(std::move(gw));
     }
-    all = v;
+    return v;
   });
-  return *all;
 }
 
 const RuleWords* wordsOf(const SectionGroup& g) {

@@ -4,22 +4,72 @@
 #include <iterator>
 #include <string_view>
 
-#include "rules/text/internal_tags.h"
+#include "engine/record/internal_tags.h"
+#include "engine/record/specific_document.h"
+#include "rules/ocr/ocr_lists.h"
 #include "rules/text/keyword_matcher.h"
 #include "rules/text/rule_chain.h"
-#include "rules/ocr/ocr_lists.h"
 #include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
 
 namespace {
 
+// Score of a tag that the text confirmed: the floor under score1 and the fixed
+// score of the kinds whose class score says little.
+constexpr float kConfirmedScore = 0.7f;
+
+// Positions in the model's class list on which a qualification or teacher's
+// certificate text overturns the page class: the certificates and cards, the
+// other certificates and the contracts.
+struct ClassRange {
+  int first;
+  int last;
+};
+constexpr ClassRange kCertificateClasses = {5, 19};
+constexpr ClassRange kOtherCertificateClasses = {21, 21};
+constexpr ClassRange kContractClasses = {0, 0};
+
+// Distinct keywords that confirm a page: a student card among the best
+// classes, and a contract whatever the class.
+constexpr int kMinStudentCardKeywords = 2;
+constexpr int kMinContractKeywords = 3;
+
+// Class scores (compared in double precision) sure enough to confirm a
+// certificate or card without its keywords; the property certificate and the
+// bank card class need their own.
+constexpr double kSureCertificateScore = 0.99;
+constexpr double kSurePropertyCertificateScore = 0.995;
+constexpr double kSureBankCardScore = 0.96;
+// A freight class this sure is a trade document without keywords.
+constexpr double kSureFreightScore = 0.95;
+
+// An exam page ranked next to overseas exercises is an overseas exercise when
+// its text has at most this many Chinese characters and its class score
+// exceeds the minimum.
+constexpr int kMaxOverseasChineseChars = 5;
+constexpr double kMinOverseasExerciseScore = 0.2;
+// An exam page ranked next to a contract stays an exam above this tag score.
+constexpr double kMinExamNextToContractScore = 0.2;
+
+// An overseas-exercise page ranked next to an exam, with a class score up to
+// kUnsureOverseasScore, is an exam from kMinExamChineseChars Chinese
+// characters on. Below kDoubtfulOverseasScore, with no exam among the best
+// classes, more than kMaxRejectChineseChars Chinese characters reject it.
+constexpr float kUnsureOverseasScore = 0.9f;
+constexpr int kMinExamChineseChars = 9;
+constexpr float kDoubtfulOverseasScore = 0.5f;
+constexpr int kMaxRejectChineseChars = 3;
+
+// How many of the best classes the rules look at.
+constexpr int kRankedClasses = 3;
+
 // The three best classes as the rules see them. An entry that the ranking
 // lacks, or whose index is outside the class names, takes part in no test.
 struct TopClasses {
-  bool valid[3] = {false, false, false};
-  int index[3] = {-1, -1, -1};
-  std::string_view name[3];
+  bool valid[kRankedClasses] = {false, false, false};
+  int index[kRankedClasses] = {-1, -1, -1};
+  std::string_view name[kRankedClasses];
   float score1 = 0.0f;
 
   bool nameIs(int k, std::string_view n) const { return valid[k] && name[k] == n; }
@@ -29,8 +79,10 @@ struct TopClasses {
     }
     return false;
   }
-  bool amongTop3(std::string_view n) const { return amongFirst(3, n); }
-  bool index1In(int lo, int hi) const { return valid[0] && index[0] >= lo && index[0] <= hi; }
+  bool amongTop3(std::string_view n) const { return amongFirst(kRankedClasses, n); }
+  bool index1In(ClassRange r) const {
+    return valid[0] && index[0] >= r.first && index[0] <= r.last;
+  }
 };
 
 TopClasses readTopClasses(const ClassifierOutput& record,
@@ -38,7 +90,7 @@ TopClasses readTopClasses(const ClassifierOutput& record,
   TopClasses top;
   const auto& ranking = record.mainRanking;
   if (!ranking.empty()) top.score1 = ranking[0].second;
-  for (std::size_t k = 0; k < 3 && k < ranking.size(); ++k) {
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kRankedClasses) && k < ranking.size(); ++k) {
     const int32_t i = ranking[k].first;
     if (i < 0 || static_cast<std::size_t>(i) >= classNames.size()) continue;
     top.valid[k] = true;
@@ -100,20 +152,18 @@ struct Page {
     record.tagName = std::string(name);
   }
   void reject() const { tag(internal_tag::kNone, "unknown"); }
-  // tagScore := score1, raised to 0.7 when below it (a NaN is kept as it is).
-  void scoreFloor() const { record.tagScore = top.score1 < 0.7f ? 0.7f : top.score1; }
-  void fixedScore() const { record.tagScore = 0.7f; }
+  // tagScore := score1, raised to the confirmed score when below it (a NaN is
+  // kept as it is).
+  void scoreFloor() const {
+    record.tagScore = top.score1 < kConfirmedScore ? kConfirmedScore : top.score1;
+  }
+  void fixedScore() const { record.tagScore = kConfirmedScore; }
   // The page is this class: its tag, with the score floor.
   void confirm(int id, std::string_view name) const {
     tag(id, name);
     scoreFloor();
   }
-  void markSpecificDoc() const {
-    record.isSpecificDoc = true;
-    record.hasHandwritten = false;
-    record.hasTable = false;
-    record.hasFormula = false;
-  }
+  void markSpecificDoc() const { markSpecificDocument(record); }
 };
 
 // ---- phase A: class indices and the names of the three best classes ----
@@ -129,18 +179,19 @@ struct PhaseARule {
 };
 
 bool teacherCertificate(const Page& p) {
-  return p.top.index1In(5, 19) && p.has(kTeacherCertificateKeywords);
+  return p.top.index1In(kCertificateClasses) && p.has(kTeacherCertificateKeywords);
 }
 bool qualification(const Page& p) {
   const TopClasses& t = p.top;
-  return (t.index1In(5, 19) || t.index1In(21, 21) || t.index1In(0, 0)) &&
+  return (t.index1In(kCertificateClasses) || t.index1In(kOtherCertificateClasses) ||
+          t.index1In(kContractClasses)) &&
          p.has(kQualificationKeywords);
 }
 bool divorceCertificate(const Page& p) {
   return p.top.amongTop3("离婚证") && p.has(kDivorceCertificateKeywords);
 }
 bool studentCard(const Page& p) {
-  return p.top.amongTop3("学生证") && p.count(kStudentCardKeywords) >= 2 &&
+  return p.top.amongTop3("学生证") && p.count(kStudentCardKeywords) >= kMinStudentCardKeywords &&
          !p.has(kGraduationKeywords);
 }
 bool graduationCertificate(const Page& p) {
@@ -149,7 +200,7 @@ bool graduationCertificate(const Page& p) {
 bool invoice(const Page& p) { return p.top.amongFirst(2, "发票") && p.has(kInvoiceTicketKeywords); }
 bool contract(const Page& p) {
   return p.top.amongTop3("合同") &&
-         (p.count(kContractKeywords) >= 3 || p.has(kNamedContractKeywords)) &&
+         (p.count(kContractKeywords) >= kMinContractKeywords || p.has(kNamedContractKeywords)) &&
          !p.has(kPurchaseOrderKeywords);
 }
 bool tradeDocument(const Page& p) {
@@ -200,18 +251,24 @@ struct CertificateRule {
 };
 
 constexpr CertificateRule kCertificateRules[] = {
-    {"护照", 0.99, kPassportKeywords, internal_tag::kPassport, true},
-    {"身份证", 0.99, kIdCardKeywords, internal_tag::kIdCard, false},
-    {"银行卡", 0.96, kBankCardKeywords, internal_tag::kBankCard, true},
-    {"驾驶证", 0.99, kDrivingLicenceKeywords, internal_tag::kDrivingLicence, false},
-    {"行驶证", 0.99, kVehicleLicenceKeywords, internal_tag::kVehicleLicence, false},
-    {"社保卡", 0.99, kSocialSecurityCardKeywords, internal_tag::kSocialSecurityCard, false},
-    {"房产证", 0.995, kPropertyCertificateKeywords, internal_tag::kPropertyCertificate, false},
-    {"户口本", 0.99, kHouseholdRegisterKeywords, internal_tag::kHouseholdRegister, false},
-    {"学生证", 0.99, kStudentCardPageKeywords, internal_tag::kStudentCard, false},
-    {"结婚证", 0.99, kMarriageKeywords, internal_tag::kMarriageCertificate, false},
-    {"离婚证", 0.99, kDivorceKeywords, internal_tag::kDivorceCertificate, false},
-    {"四六级证书", 0.99, kEnglishTestKeywords, internal_tag::kEnglishTestCertificate, false},
+    {"护照", kSureCertificateScore, kPassportKeywords, internal_tag::kPassport, true},
+    {"身份证", kSureCertificateScore, kIdCardKeywords, internal_tag::kIdCard, false},
+    {"银行卡", kSureBankCardScore, kBankCardKeywords, internal_tag::kBankCard, true},
+    {"驾驶证", kSureCertificateScore, kDrivingLicenceKeywords, internal_tag::kDrivingLicence,
+     false},
+    {"行驶证", kSureCertificateScore, kVehicleLicenceKeywords, internal_tag::kVehicleLicence,
+     false},
+    {"社保卡", kSureCertificateScore, kSocialSecurityCardKeywords,
+     internal_tag::kSocialSecurityCard, false},
+    {"房产证", kSurePropertyCertificateScore, kPropertyCertificateKeywords,
+     internal_tag::kPropertyCertificate, false},
+    {"户口本", kSureCertificateScore, kHouseholdRegisterKeywords, internal_tag::kHouseholdRegister,
+     false},
+    {"学生证", kSureCertificateScore, kStudentCardPageKeywords, internal_tag::kStudentCard, false},
+    {"结婚证", kSureCertificateScore, kMarriageKeywords, internal_tag::kMarriageCertificate, false},
+    {"离婚证", kSureCertificateScore, kDivorceKeywords, internal_tag::kDivorceCertificate, false},
+    {"四六级证书", kSureCertificateScore, kEnglishTestKeywords,
+     internal_tag::kEnglishTestCertificate, false},
 };
 
 void applyCertificate(const Page& p, const CertificateRule& r) {
@@ -258,7 +315,7 @@ void applyDiploma(const Page& p, const DiplomaStep (&steps)[N]) {
 }
 
 void contractPage(const Page& p) {
-  if (p.count(kContractKeywords) >= 3) {
+  if (p.count(kContractKeywords) >= kMinContractKeywords) {
     p.confirm(internal_tag::kContract, "合同");
   } else if (p.top.nameIs(1, "试卷作业")) {
     if (p.has(kContractKeywords)) return;
@@ -269,9 +326,9 @@ void contractPage(const Page& p) {
 }
 
 void freightPage(const Page& p) {
-  if (p.count(kContractKeywords) >= 3) {
+  if (p.count(kContractKeywords) >= kMinContractKeywords) {
     p.confirm(internal_tag::kContract, "合同");
-  } else if (p.score1AtLeast(0.95)) {
+  } else if (p.score1AtLeast(kSureFreightScore)) {
     p.confirm(internal_tag::kTradeDocument, "货运单据");
   } else {
     p.reject();
@@ -285,20 +342,22 @@ void homeworkPage(const Page& p) {
   } else if (p.has(kHomeworkKeywords)) {
     p.confirm(internal_tag::kExam, "试卷作业");
   } else if ((t.nameIs(1, "海外习题") || t.nameIs(2, "海外习题")) &&
-             p.record.numChineseChars <= 5 && static_cast<double>(t.score1) > 0.2) {
+             p.record.numChineseChars <= kMaxOverseasChineseChars &&
+             static_cast<double>(t.score1) > kMinOverseasExerciseScore) {
     p.confirm(internal_tag::kOverseasExercise, "海外习题");
-  } else if (t.nameIs(1, "合同") && static_cast<double>(p.record.tagScore) > 0.2) {
+  } else if (t.nameIs(1, "合同") &&
+             static_cast<double>(p.record.tagScore) > kMinExamNextToContractScore) {
     p.confirm(internal_tag::kExam, "试卷作业");
   }
 }
 
 void overseasExercisePage(const Page& p) {
   const TopClasses& t = p.top;
-  if (t.nameIs(1, "试卷作业") && t.score1 <= 0.9f) {
-    if (p.record.numChineseChars >= 9) p.tag(internal_tag::kExam, "试卷作业");
+  if (t.nameIs(1, "试卷作业") && t.score1 <= kUnsureOverseasScore) {
+    if (p.record.numChineseChars >= kMinExamChineseChars) p.tag(internal_tag::kExam, "试卷作业");
     p.scoreFloor();
-  } else if (t.score1 < 0.5f) {
-    if (!t.amongTop3("试卷作业") && p.record.numChineseChars > 3) p.reject();
+  } else if (t.score1 < kDoubtfulOverseasScore) {
+    if (!t.amongTop3("试卷作业") && p.record.numChineseChars > kMaxRejectChineseChars) p.reject();
   }
 }
 

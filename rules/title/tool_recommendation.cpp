@@ -4,12 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "rules/text/internal_tags.h"
+#include "engine/record/internal_tags.h"
+#include "engine/record/specific_document.h"
+#include "rules/text/build_once.h"
 #include "rules/text/rule_chain.h"
 #include "rules/title/title_keywords.h"
 
@@ -88,7 +89,8 @@ constexpr std::string_view kTeacherCertificateEnds[] = {"教师资格证", "教�
                                                         "教师职称证书"};
 constexpr std::string_view kOrderEnds[] = {"订单", "purchaseorder", "deliverynote"};
 
-// Page classes that the title rules confirm.
+// Positions in the model's class list of the page classes that the title
+// rules confirm.
 constexpr int32_t kScoreReportClass = 17;
 constexpr int32_t kStudentCardClass = 16;
 
@@ -160,12 +162,6 @@ void setTag(ClassifierOutput& out, ToolTag tag) {
   out.tagID = tag.tagID;
 }
 
-void clearPageFacts(ClassifierOutput& out) {
-  out.hasHandwritten = false;
-  out.hasTable = false;
-  out.hasFormula = false;
-}
-
 // What the rules of one call read.
 struct ToolInput {
   const rule_chain::ConditionInputs& tests;
@@ -207,6 +203,13 @@ bool englishAbove80(const ToolInput&, const ClassifierOutput& out) {
 }
 void leaveToPageClasses(const ToolInput&, ClassifierOutput&) {}
 
+// The title rules clear page facts but never set isSpecificDoc: the tag
+// mapping marks the specific document afterwards, from the tag written here.
+
+// A composition with this many handwriting regions is written by hand as a
+// whole: its handwriting is not reported.
+constexpr int32_t kHandwrittenCompositionRegions = 11;
+
 void sampleExam(const ToolInput&, ClassifierOutput& out) {
   out.hasHandwritten = false;
   out.tagID = kExamTag.tagID;
@@ -215,25 +218,24 @@ void sampleExam(const ToolInput&, ClassifierOutput& out) {
 
 void composition(const ToolInput&, ClassifierOutput& out) {
   setTag(out, kExamTag);
-  if (out.numHandwritten >= 11) {
+  if (out.numHandwritten >= kHandwrittenCompositionRegions) {
     out.hasHandwritten = false;
     out.numHandwritten = 0;
     out.handwrittenArea = 0.0f;
   }
-  out.hasTable = false;
-  out.hasFormula = false;
+  clearPageFacts(out, page_fact::kTable | page_fact::kFormula);
 }
 
 void examWithoutTable(const ToolInput&, ClassifierOutput& out) {
   setTag(out, kExamTag);
-  out.hasTable = false;
+  clearPageFacts(out, page_fact::kTable);
 }
 
 bool scoreReportRanked(const ToolInput&, const ClassifierOutput& out) {
   return rankedClassAt(out, 0, kScoreReportClass);
 }
 void scoreReport(const ToolInput&, ClassifierOutput& out) {
-  out.tagID = kScoreReportClass;
+  out.tagID = internal_tag::kEnglishTestCertificate;
   clearPageFacts(out);
 }
 
@@ -241,7 +243,7 @@ bool studentCardRanked(const ToolInput&, const ClassifierOutput& out) {
   return rankedClassAt(out, 0, kStudentCardClass) || rankedClassAt(out, 1, kStudentCardClass);
 }
 void studentCard(const ToolInput&, ClassifierOutput& out) {
-  out.tagID = kStudentCardClass;
+  out.tagID = internal_tag::kStudentCard;
   clearPageFacts(out);
 }
 
@@ -316,23 +318,20 @@ struct CompiledRules {
 };
 
 const CompiledRules& compiledRules() {
-  static std::once_flag once;
-  static const CompiledRules* compiled = nullptr;
-  std::call_once(once, [] {
-    auto* c = new CompiledRules;
+  static BuiltOnce<CompiledRules> compiled;
+  return compiled.get([] {
+    CompiledRules c;
     const KeywordMatcher& m = title_pass_keyword_matcher();
     for (std::size_t r = 0; r < std::size(kToolRules); ++r) {
-      c->start[r] = c->atoms.size();
+      c.start[r] = c.atoms.size();
       const rule_chain::Condition& test = kToolRules[r].test;
       for (std::size_t i = 0; i < test.size; ++i) {
         const rule_chain::Atom& a = test.atoms[i];
-        c->atoms.push_back(a.subject == rule_chain::Subject::Title ? m.find(a.keywords())
-                                                                   : nullptr);
+        c.atoms.push_back(a.subject == rule_chain::Subject::Title ? m.find(a.keywords()) : nullptr);
       }
     }
-    compiled = c;
+    return c;
   });
-  return *compiled;
 }
 
 // The lists tested on the title, compiled into the keyword matcher.

@@ -1,5 +1,6 @@
 // The internal tag numbers that the title and OCR rules write into tagID, one
-// per document kind the application has a tool for.
+// per document kind the application has a tool for; ParseDXTags maps them to
+// the application's (app_tags.h).
 #pragma once
 
 #include <cstdint>
