@@ -13,7 +13,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/mnn_network.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "backend/src/backend/option.h"
 #include "tests/backend/device_fixture.h"
 #include "tests/support/null_network.h"

@@ -9,7 +9,7 @@
 
 #include "detection/src/base/check.h"
 #include "detection/src/base/polygon.h"
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 #include "detection/src/dets/rpn_detector.h"
 #include "detection/src/dets/seg_detector.h"
 #include "detection/src/post/base_postproc.h"

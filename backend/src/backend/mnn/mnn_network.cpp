@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "backend/src/backend/fatal.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "backend/src/backend/sysinfo.h"
 
 namespace backend {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "backend/src/backend/fatal.h"
-#include "backend/src/backend/mnn/tensor.h"
-#include "backend/src/backend/mnn/tensor_ops.h"
-#include "backend/src/backend/mnn/tensor_types.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor_ops.h"
+#include "backend/src/backend/mnn/mnn_tensor_types.h"
 
 namespace backend {
 namespace {

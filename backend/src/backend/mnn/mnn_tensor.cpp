@@ -1,4 +1,4 @@
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 
 #include <climits>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include <android/log.h>
 #include "backend/src/backend/fatal.h"
-#include "backend/src/backend/mnn/tensor_types.h"
+#include "backend/src/backend/mnn/mnn_tensor_types.h"
 
 namespace backend {
 namespace {

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "platform/zinfer/types.h"
 
 namespace backend {
