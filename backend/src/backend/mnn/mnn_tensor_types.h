@@ -13,10 +13,6 @@
 
 namespace backend {
 
-// Reports of the host tensor name this source and fixed lines, so that log
-// readers can match them across builds.
-constexpr const char* kTensorSource = "backend/src/backend/mnn/mnn_tensor";
-
 struct TypeInfo {
   BackendTensorDataType type;
   int size;
