@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -77,6 +78,21 @@ std::vector<std::vector<int>> declared_output_shapes(const BaseNetwork& network)
   for (const auto& entry : mnn->interpreter()->getSessionOutputAll(mnn->session()))
     shapes.push_back(entry.second->shape());
   return shapes;
+}
+
+bool declares_stage_counts(const BaseNetwork& network, size_t inputs, size_t outputs) {
+  const size_t declared_inputs = declared_input_shapes(network).size();
+  const size_t declared_outputs = declared_output_shapes(network).size();
+  if ((declared_inputs == 0 || declared_inputs == inputs) &&
+      (declared_outputs == 0 || declared_outputs == outputs)) {
+    return true;
+  }
+  char msg[128];
+  std::snprintf(msg, sizeof(msg),
+                "The network has %zu inputs and %zu outputs; its stage needs %zu and %zu.\n",
+                declared_inputs, declared_outputs, inputs, outputs);
+  BACKEND_ERROR(msg);
+  return false;
 }
 
 std::vector<char> read_bin_file(const std::string& path) {
