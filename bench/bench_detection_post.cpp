@@ -12,7 +12,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "detection/src/base/geometry.h"
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 #include "detection/src/post/base_postproc.h"
 #include "detection/src/post/minrect_runner.h"
 #include "detection/src/post/nms_runner.h"

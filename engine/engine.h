@@ -10,7 +10,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "engine/record/classifier_output.h"
 
 namespace Thalvox {

@@ -44,7 +44,7 @@ constexpr size_t kStageOutputs = 2;
 // modes, low precision where the device has half-precision arithmetic.
 // Null when the runtime refuses the bytes (reported on the log there) or
 // the network's declared inputs or outputs are not those the page stages
-// use (reported here). Networks that declare nothing (not run by the
+// use (reported by the backend). Networks that declare nothing (not run by the
 // runtime) are kept.
 backend::BaseNetwork* build_network(const std::vector<unsigned char>& model, int threads) {
   backend::BaseNetworkBuilder builder;
@@ -53,14 +53,7 @@ backend::BaseNetwork* build_network(const std::vector<unsigned char>& model, int
   backend::BaseNetwork* net =
       builder.BuildNetwork(nullptr, 0, model.data(), static_cast<int>(model.size()), 0);
   if (net == nullptr) return nullptr;
-  const size_t inputs = backend::declared_input_shapes(*net).size();
-  const size_t outputs = backend::declared_output_shapes(*net).size();
-  if ((inputs != 0 && inputs != kStageInputs) || (outputs != 0 && outputs != kStageOutputs)) {
-    char msg[128];
-    std::snprintf(msg, sizeof(msg),
-                  "The network has %zu inputs and %zu outputs; its stage needs %zu and %zu.\n",
-                  inputs, outputs, kStageInputs, kStageOutputs);
-    BACKEND_ERROR(msg);
+  if (!backend::declares_stage_counts(*net, kStageInputs, kStageOutputs)) {
     delete net;
     return nullptr;
   }

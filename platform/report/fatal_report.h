@@ -8,6 +8,22 @@
 
 namespace report {
 
+// A place that a report names: a file text and a line. Places that log
+// readers match across builds are named constants of the reporting library;
+// every other report names its own file and line (REPORT_HERE).
+struct LogPlace {
+  const char* file;
+  int line;
+  // The function text that an assertion at this place names; null: the
+  // caller's signature.
+  const char* function = nullptr;
+};
+
+// The function text of an assertion at `place` made in `caller`.
+constexpr const char* function_at(const LogPlace& place, const char* caller) {
+  return place.function != nullptr ? place.function : caller;
+}
+
 struct Voice {
   const char* tag;     // Android log tag
   const char* prefix;  // printf format of the first line, given the file and the line
@@ -37,3 +53,13 @@ void verror(const Voice& voice, const char* file, int line, const char* fmt, va_
                               const char* function);
 
 }  // namespace report
+
+#define REPORT_HERE (::report::LogPlace{__FILE__, __LINE__})
+
+// A library's always-on assertion: unless `cond` holds, `fail` (expression
+// text, file, line, function text) reports `text` at `place`. The libraries'
+// macros quote their own argument, before any macro in it expands.
+#define REPORT_CHECK(fail, cond, text, place)        \
+  ((cond) ? static_cast<void>(0)                     \
+          : fail((text), (place).file, (place).line, \
+                 ::report::function_at((place), __PRETTY_FUNCTION__)))

@@ -13,7 +13,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/mnn_network.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "backend/src/backend/option.h"
 #include "tests/backend/device_fixture.h"
 #include "tests/support/null_network.h"
@@ -328,6 +328,32 @@ TEST(BaseNetworkBuilder, RefusedModelsGiveNoNetwork) {
   EXPECT_EQ(2u, backend::declared_input_shapes(*net).size());
   EXPECT_FALSE(backend::declared_output_shapes(*net).empty());
   EXPECT_TRUE(backend::declared_input_shapes(RecordingNetwork()).empty());
+}
+
+// A stage takes a network only with the input and output counts it runs;
+// one that declares nothing is left to its run.
+TEST(BaseNetworkBuilder, StageCountsRefuseOtherNetworks) {
+  const auto net = two_inputs();  // 2 inputs, 2 outputs
+  struct Case {
+    size_t inputs, outputs;
+    bool fits;
+  };
+  for (const Case& c : {Case{2, 2, true}, Case{1, 2, false}, Case{2, 3, false}}) {
+    SCOPED_TRACE(testing::Message() << c.inputs << " " << c.outputs);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.fits, backend::declares_stage_counts(*net, c.inputs, c.outputs));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.fits, log.empty()) << log;
+    if (!c.fits) {
+      EXPECT_NE(log.find("===BACKEND=== [ERROR] backend/src/backend/base_network"),
+                std::string::npos);
+      EXPECT_NE(log.find("The network has 2 inputs and 2 outputs; its stage needs " +
+                         std::to_string(c.inputs) + " and " + std::to_string(c.outputs) + "."),
+                std::string::npos)
+          << log;
+    }
+  }
+  EXPECT_TRUE(backend::declares_stage_counts(RecordingNetwork(), 1, 2));
 }
 
 // Thread counts on fixture devices, each in a fresh process.

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 
 namespace tensor_helpers {
 

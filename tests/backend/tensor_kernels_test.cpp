@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/src/backend/mnn/tensor.h"
-#include "backend/src/backend/mnn/tensor_ops.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor_ops.h"
 #include "tests/backend/tensor_helpers.h"
 
 namespace {

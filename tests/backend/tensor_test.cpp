@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "tests/backend/tensor_helpers.h"
 
 namespace {

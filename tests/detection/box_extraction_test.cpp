@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 #include "detection/src/post/minrect_runner.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "tests/support/null_network.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "detection/src/dets/rpn_detector.h"
 #include "detection/src/dets/seg_detector.h"
 #include "detection/src/base/param.h"

@@ -5,7 +5,7 @@
 #include <opencv2/core.hpp>
 
 #include "detection/src/base/polygon.h"
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 #include "detection/src/post/base_postproc.h"
 #include "detection/src/base/param.h"
 

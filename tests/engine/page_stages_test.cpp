@@ -9,7 +9,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "tests/support/null_network.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
 

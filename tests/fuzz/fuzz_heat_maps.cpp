@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 #include "detection/src/post/base_postproc.h"
 #include "detection/src/base/param.h"
 

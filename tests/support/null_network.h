@@ -9,7 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include "backend/src/backend/base_network.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 
 namespace test_support {
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -9,18 +10,10 @@
 #include <system_error>
 
 #include "backend/src/backend/fatal.h"
+#include "backend/src/backend/log_places.h"
 #include "backend/src/backend/mnn/mnn_network.h"
 
 namespace backend {
-namespace {
-
-// Reports name this source and fixed lines, so that log readers can match
-// them across builds.
-constexpr const char* kSource = "backend/src/backend/base_network";
-constexpr int kEmptyPathLine = 166;
-constexpr int kOpenFailedLine = 171;
-
-}  // namespace
 
 BaseNetworkBuilder::Creator BaseNetworkBuilder::custom_creator_ = nullptr;
 
@@ -87,9 +80,24 @@ std::vector<std::vector<int>> declared_output_shapes(const BaseNetwork& network)
   return shapes;
 }
 
+bool declares_stage_counts(const BaseNetwork& network, size_t inputs, size_t outputs) {
+  const size_t declared_inputs = declared_input_shapes(network).size();
+  const size_t declared_outputs = declared_output_shapes(network).size();
+  if ((declared_inputs == 0 || declared_inputs == inputs) &&
+      (declared_outputs == 0 || declared_outputs == outputs)) {
+    return true;
+  }
+  char msg[128];
+  std::snprintf(msg, sizeof(msg),
+                "The network has %zu inputs and %zu outputs; its stage needs %zu and %zu.\n",
+                declared_inputs, declared_outputs, inputs, outputs);
+  BACKEND_ERROR(msg);
+  return false;
+}
+
 std::vector<char> read_bin_file(const std::string& path) {
   if (path.empty()) {
-    fatal_report(kSource, kEmptyPathLine, "open file failed. empty path: " + path + ".\n");
+    BACKEND_FATAL_AT(log_place::kReadEmptyPath, "open file failed. empty path: " + path + ".\n");
   }
   // A directory opens too, but its end position is no length.
   std::error_code ec;
@@ -99,7 +107,7 @@ std::vector<char> read_bin_file(const std::string& path) {
   // Where file offsets are wider than memory sizes (32-bit devices), a file
   // of 4 GiB or more cannot be held; cut to size_t it would be read short.
   if (length < 0 || static_cast<std::uintmax_t>(length) > std::numeric_limits<std::size_t>::max()) {
-    fatal_report(kSource, kOpenFailedLine, "open file failed: " + path + "\n");
+    BACKEND_FATAL_AT(log_place::kReadOpenFailed, "open file failed: " + path + "\n");
   }
   std::vector<char> bytes(static_cast<size_t>(length), 0);
   in.seekg(0, std::ios::beg);

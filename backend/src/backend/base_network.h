@@ -95,6 +95,12 @@ class BaseNetworkBuilder {
 std::vector<std::vector<int>> declared_input_shapes(const BaseNetwork& network);
 std::vector<std::vector<int>> declared_output_shapes(const BaseNetwork& network);
 
+// Whether a built network declares as many inputs and outputs as the stage
+// that runs it needs. A network that declares no inputs or no outputs (one
+// not run by the runtime) is not refused for them. A refusal is reported on
+// the log, as the fatal report would be, and the process goes on.
+bool declares_stage_counts(const BaseNetwork& network, size_t inputs, size_t outputs);
+
 // The whole file as bytes; an empty path or a file that cannot be opened is
 // fatal.
 std::vector<char> read_bin_file(const std::string& path);

@@ -19,7 +19,7 @@ void fatal_report(const char* file, int line, const std::string& msg) {
   report::fatal(kVoice, file, line, "%s", msg.c_str());
 }
 
-void assert_report(const char* expr, const char* file, int line, const char* function) {
+void check_failed(const char* expr, const char* file, int line, const char* function) {
   report::assert_fail(kVoice, expr, file, line, function);
 }
 

@@ -1,8 +1,12 @@
-// The backend's fatal report and its always-on assertion, in its voice (tag,
-// prefix, exit status) over the shared report module.
+// The backend's reports in its voice (tag, prefix, exit status) over the
+// shared report module: fatal (the process ends), error (it goes on) and
+// check (an always-on assertion). Each macro reports the caller's file and
+// line; its _AT form names a fixed place of log_places.h instead.
 #pragma once
 
 #include <string>
+
+#include "platform/report/fatal_report.h"
 
 namespace backend {
 
@@ -18,20 +22,16 @@ void error_report(const char* file, int line, const std::string& msg);
 // The C library's assertion report (file, line, function text and the
 // expression), then abort. Unlike assert() it stays on in every build type:
 // a build without it would read out of bounds instead.
-[[noreturn]] void assert_report(const char* expr, const char* file, int line, const char* function);
+[[noreturn]] void check_failed(const char* expr, const char* file, int line, const char* function);
 
 }  // namespace backend
 
-#define BACKEND_FATAL(msg) ::backend::fatal_report(__FILE__, __LINE__, (msg))
-#define BACKEND_ERROR(msg) ::backend::error_report(__FILE__, __LINE__, (msg))
+#define BACKEND_FATAL(msg) BACKEND_FATAL_AT(REPORT_HERE, msg)
+#define BACKEND_FATAL_AT(place, msg) ::backend::fatal_report((place).file, (place).line, (msg))
 
-// The optional second argument documents the condition at the call site; the
-// report names the expression, as the C library's assertion does.
-#define BACKEND_ASSERT(cond, ...) \
-  ((cond) ? static_cast<void>(0)  \
-          : ::backend::assert_report(#cond, __FILE__, __LINE__, __PRETTY_FUNCTION__))
+#define BACKEND_ERROR(msg) BACKEND_ERROR_AT(REPORT_HERE, msg)
+#define BACKEND_ERROR_AT(place, msg) ::backend::error_report((place).file, (place).line, (msg))
 
-// The same with the file, line and function text given, for reports whose
-// place is fixed whatever the build.
-#define BACKEND_ASSERT_AT(cond, file, line, function) \
-  ((cond) ? static_cast<void>(0) : ::backend::assert_report(#cond, (file), (line), (function)))
+// The report names the expression as written, as the C library's does.
+#define BACKEND_CHECK(cond) REPORT_CHECK(::backend::check_failed, cond, #cond, REPORT_HERE)
+#define BACKEND_CHECK_AT(cond, place) REPORT_CHECK(::backend::check_failed, cond, #cond, place)

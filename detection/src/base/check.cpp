@@ -24,8 +24,13 @@ void error_report(const char* file, int line, const char* fmt, ...) {
   va_end(args);
 }
 
-void assert_fail(const char* expr, const char* file, int line, const char* function) {
+void check_failed(const char* expr, const char* file, int line, const char* function) {
   report::assert_fail(kVoice, expr, file, line, function);
+}
+
+bool check_error(const char* expr, const char* file, int line, const char* function) {
+  error_report(file, line, "%s: Assertion `%s' failed.", function, expr);
+  return false;
 }
 
 }  // namespace Thalvox

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 
 #include <opencv2/imgproc.hpp>
 
@@ -19,17 +20,23 @@ using Points = std::vector<cv::Point2f>;
 // u x v for vectors given as points.
 float cross(const cv::Point2f& u, const cv::Point2f& v) { return u.x * v.y - u.y * v.x; }
 
+constexpr int32_t kMinI32 = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMaxI32 = std::numeric_limits<int32_t>::max();
+// 2^31, the first value above the range; exact in float and double.
+constexpr double kEndI32 = -static_cast<double>(kMinI32);
+
 // Truncation toward zero into a 32-bit int; values outside the range (never
 // met on image coordinates) saturate instead of being undefined.
 int32_t trunc_i32(float v) {
-  if (!(v > -2147483648.0f)) return std::isnan(v) ? 0 : INT32_MIN;
-  if (!(v < 2147483648.0f)) return INT32_MAX;
+  if (!(v > static_cast<float>(kMinI32))) return std::isnan(v) ? 0 : kMinI32;
+  if (!(v < static_cast<float>(kEndI32))) return kMaxI32;
   return static_cast<int32_t>(v);
 }
 
 int32_t trunc_i32(double v) {
-  if (!(v > -2147483649.0)) return std::isnan(v) ? 0 : INT32_MIN;
-  if (!(v < 2147483648.0)) return INT32_MAX;
+  // Everything above -2^31 - 1 truncates into the range.
+  if (!(v > kMinI32 - 1.0)) return std::isnan(v) ? 0 : kMinI32;
+  if (!(v < kEndI32)) return kMaxI32;
   return static_cast<int32_t>(v);
 }
 

@@ -8,13 +8,14 @@
 
 #include "detection/src/base/check.h"
 #include "detection/src/base/geometry.h"
+#include "detection/src/base/log_places.h"
 
 namespace Thalvox {
 
 Polygon::Polygon(const std::vector<float>& coords, float score, int label_id)
     : score(score), label_id(label_id) {
   // Reported under the source name and line that the framework's logs use.
-  THALVOX_CHECK_AT(coords.size() % 2 == 0, "src/base/polygon", 11);
+  THALVOX_CHECK_AT(coords.size() % 2 == 0, log_place::kPolygonPairs);
   points.reserve(coords.size() / 2);
   for (size_t i = 0; i + 1 < coords.size(); i += 2) points.emplace_back(coords[i], coords[i + 1]);
 }

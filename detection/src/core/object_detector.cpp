@@ -9,7 +9,7 @@
 
 #include "detection/src/base/check.h"
 #include "detection/src/base/polygon.h"
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 #include "detection/src/dets/rpn_detector.h"
 #include "detection/src/dets/seg_detector.h"
 #include "detection/src/post/base_postproc.h"
@@ -53,13 +53,15 @@ bool heat_maps_fit(const std::string& method, const std::vector<Tensor>& maps) {
     return maps[a].h == maps[b].h && maps[a].w == maps[b].w;
   };
   if (method == "tbe") {
-    THALVOX_REQUIRE(maps.size() % 2 == 0);
+    if (!THALVOX_ERROR_UNLESS(maps.size() % 2 == 0)) return false;
     const size_t half = maps.size() / 2;
-    for (size_t i = 0; i < half; ++i) THALVOX_REQUIRE(same_size(i, i + half));
+    for (size_t i = 0; i < half; ++i) {
+      if (!THALVOX_ERROR_UNLESS(same_size(i, i + half))) return false;
+    }
   } else if (method == "craft") {
-    THALVOX_REQUIRE(maps.size() % 3 == 0);
+    if (!THALVOX_ERROR_UNLESS(maps.size() % 3 == 0)) return false;
     for (size_t g = 0; g < maps.size(); g += 3) {
-      THALVOX_REQUIRE(same_size(g, g + 1) && same_size(g, g + 2));
+      if (!THALVOX_ERROR_UNLESS(same_size(g, g + 1) && same_size(g, g + 2))) return false;
     }
   }
   return true;
@@ -110,7 +112,7 @@ bool ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
       preprocessor_->Preprocess(image, strips);
       THALVOX_CHECK(!strips.empty());
       if (!seg_detector_->Predict(strips, cv::Size(), heat_maps)) return false;
-      THALVOX_REQUIRE(!heat_maps.empty());
+      if (!THALVOX_ERROR_UNLESS(!heat_maps.empty())) return false;
       const std::vector<int> shape = strips[0].GetTensorShape();
       THALVOX_CHECK(shape.size() == 4);
       input_side = shape[3];
@@ -119,13 +121,13 @@ bool ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
       backend::Tensor tensor(backend::kFloat32, {1}, "cpu");
       preprocessor_->Preprocess(image, tensor);
       if (!seg_detector_->Predict(tensor, cv::Size(), heat_maps)) return false;
-      THALVOX_REQUIRE(!heat_maps.empty());
+      if (!THALVOX_ERROR_UNLESS(!heat_maps.empty())) return false;
       const std::vector<int> shape = tensor.GetTensorShape();
       THALVOX_CHECK(shape.size() == 4);
       input_side = shape[2];
       map_side = heat_maps[0].h;
     }
-    THALVOX_REQUIRE(map_side > 0);
+    if (!THALVOX_ERROR_UNLESS(map_side > 0)) return false;
     if (!heat_maps_fit(param_->method_name, heat_maps)) return false;
     // Input pixels per heat-map pixel, read by post-processing in this call.
     float ratio = static_cast<float>(input_side / map_side);

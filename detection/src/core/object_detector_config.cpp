@@ -10,6 +10,7 @@
 #include "detection/src/core/object_detector.h"
 #include "detection/src/base/string_utils.h"
 #include "detection/src/base/c_numbers.h"
+#include "detection/src/base/log_places.h"
 
 namespace Thalvox {
 
@@ -77,8 +78,8 @@ void ObjectDetector::InitConfig(const std::map<std::string, std::string>& source
     }
   }
   if (rule == nullptr) {
-    std::printf("\nsrc/core/object_detector:110\n detection method %s not found!\n",
-                method.c_str());
+    std::printf("\n%s:%d\n detection method %s not found!\n", log_place::kMethodNotFound.file,
+                log_place::kMethodNotFound.line, method.c_str());
     std::fflush(stdout);
   }
   if (rule == nullptr || rule->family == Family::kNone) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backend/src/backend/base_network.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "detection/src/base/param.h"
 
 namespace Thalvox {

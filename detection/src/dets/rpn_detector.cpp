@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "detection/src/base/check.h"
+#include "detection/src/base/log_places.h"
 
 namespace Thalvox {
 
@@ -19,50 +20,46 @@ int64_t element_count(const std::vector<int>& shape) {
 
 }  // namespace
 
-// A check on the network's outputs: records where it failed and gives false.
-#define RPN_REQUIRE_AT(expr, file, line) \
-  do {                                   \
-    if (!(expr)) {                       \
-      failure = {#expr, (file), (line)}; \
-      out.clear();                       \
-      return false;                      \
-    }                                    \
-  } while (false)
-#define RPN_REQUIRE(expr) RPN_REQUIRE_AT(expr, __FILE__, __LINE__)
+// The check's expression text and place go into `failure`, which Decode's
+// callers report: Predict as a failed check, TryPredict as an error.
+#define RPN_OUTPUT_CHECK_AT(expr, place) failure.Note((expr), #expr, (place))
 
 void RPNDetector::Predict(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out) {
   Failure failure;
   if (!Decode(input, size, out, failure)) {
-    assert_fail(failure.expr, failure.file, failure.line, __PRETTY_FUNCTION__);
+    check_failed(failure.expr, failure.place.file, failure.place.line, __PRETTY_FUNCTION__);
   }
 }
 
 bool RPNDetector::TryPredict(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out) {
   Failure failure;
   if (Decode(input, size, out, failure)) return true;
-  error_report(failure.file, failure.line, "%s: Assertion `%s' failed.", __PRETTY_FUNCTION__,
-               failure.expr);
-  return false;
+  return check_error(failure.expr, failure.place.file, failure.place.line, __PRETTY_FUNCTION__);
 }
 
 bool RPNDetector::Decode(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out,
                          Failure& failure) {
   const auto* rpn = dynamic_cast<const RPNParam*>(param.get());
   THALVOX_CHECK(rpn != nullptr);
+  out.clear();
 
   std::vector<backend::Tensor> outputs;
   std::vector<std::vector<int>> shapes;
   Run(input, {"output1"}, outputs, shapes);
-  RPN_REQUIRE(!outputs.empty() && shapes[0].size() == 4);
+  if (!RPN_OUTPUT_CHECK_AT(!outputs.empty() && shapes[0].size() == 4, REPORT_HERE)) return false;
   const float* values = outputs[0].GetDataPtr<float>();
   const int feature_nn = shapes[0][3];
-  RPN_REQUIRE_AT(feature_nn > 0, "src/dets/rpn_detector", 24);
-  // The values before the score are (x, y) pairs.
-  RPN_REQUIRE_AT((feature_nn - 1) % 2 == 0, "src/base/polygon", 11);
+  if (!RPN_OUTPUT_CHECK_AT(feature_nn > 0, log_place::kRpnFeatureCount)) return false;
+  // The values before the score are (x, y) pairs: the polygon's own check.
+  if (!RPN_OUTPUT_CHECK_AT((feature_nn - 1) % 2 == 0, log_place::kPolygonPairs)) return false;
   const int classes = shapes[0][1];
   const int cells = shapes[0][2];
-  RPN_REQUIRE(shapes[0][0] >= 1 && classes >= 0 && cells >= 0);
-  RPN_REQUIRE(element_count(shapes[0]) <= outputs[0].GetElementCount());
+  if (!RPN_OUTPUT_CHECK_AT(shapes[0][0] >= 1 && classes >= 0 && cells >= 0, REPORT_HERE)) {
+    return false;
+  }
+  if (!RPN_OUTPUT_CHECK_AT(element_count(shapes[0]) <= outputs[0].GetElementCount(), REPORT_HERE)) {
+    return false;
+  }
 
   // Further outputs: one vector per cell (rank 3) or per class and cell.
   struct FeatureSource {
@@ -73,17 +70,18 @@ bool RPNDetector::Decode(backend::Tensor& input, cv::Size size, std::vector<Poly
   std::vector<FeatureSource> sources;
   for (size_t j = 1; j < outputs.size(); ++j) {
     const std::vector<int>& shape = shapes[j];
-    RPN_REQUIRE(!shape.empty() && shape.back() >= 0);
+    if (!RPN_OUTPUT_CHECK_AT(!shape.empty() && shape.back() >= 0, REPORT_HERE)) return false;
     const bool per_cell = shape.size() == 3;
     const int64_t rows = per_cell ? static_cast<int64_t>(cells)
                                   : static_cast<int64_t>(classes) * static_cast<int64_t>(cells);
-    RPN_REQUIRE(rows * shape.back() <= outputs[j].GetElementCount());
+    if (!RPN_OUTPUT_CHECK_AT(rows * shape.back() <= outputs[j].GetElementCount(), REPORT_HERE)) {
+      return false;
+    }
     sources.push_back({outputs[j].GetDataPtr<float>(), shape.back(), per_cell});
   }
 
   const float max_x = static_cast<float>(size.width) - 1.0f;
   const float max_y = static_cast<float>(size.height) - 1.0f;
-  out.clear();
   for (int k = 0; k < classes; ++k) {
     for (int m = 0; m < cells; ++m) {
       const float* cell = values + (static_cast<int64_t>(k) * cells + m) * feature_nn;

@@ -8,6 +8,7 @@
 
 #include "detection/src/base/polygon.h"
 #include "detection/src/dets/base_detector.h"
+#include "platform/report/fatal_report.h"
 
 namespace Thalvox {
 
@@ -23,11 +24,16 @@ class RPNDetector : public BaseDetector {
   bool TryPredict(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out);
 
  private:
-  // The check that failed, for the assertion report of Predict.
+  // The check that failed, for the report of Predict or TryPredict.
   struct Failure {
     const char* expr = nullptr;
-    const char* file = nullptr;
-    int line = 0;
+    report::LogPlace place{nullptr, 0};
+
+    // Whether a check held; when not, its expression text and place are kept.
+    bool Note(bool held, const char* text, const report::LogPlace& at) {
+      if (!held) *this = {text, at};
+      return held;
+    }
   };
   bool Decode(backend::Tensor& input, cv::Size size, std::vector<Polygon>& out, Failure& failure);
 };

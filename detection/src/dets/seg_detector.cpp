@@ -4,24 +4,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "detection/src/base/check.h"
+#include "detection/src/base/log_places.h"
 
 namespace Thalvox {
 
 namespace {
 
-constexpr const char* kSource = "src/dets/seg_detector";
-
 // Appends one map per channel of the first image of an [N, C, H, W] output.
 bool append_channels(const backend::Tensor& output, const std::vector<int>& shape,
                      std::vector<Tensor>& heatmaps) {
-  THALVOX_REQUIRE(shape.size() == 4 && shape[0] >= 1);
+  if (!THALVOX_ERROR_UNLESS(shape.size() == 4 && shape[0] >= 1)) return false;
   const int channels = shape[1], h = shape[2], w = shape[3];
-  THALVOX_REQUIRE(channels >= 0 && h >= 0 && w >= 0);
+  if (!THALVOX_ERROR_UNLESS(channels >= 0 && h >= 0 && w >= 0)) return false;
   const int64_t plane = static_cast<int64_t>(h) * w;
-  THALVOX_REQUIRE(plane * channels <= output.GetElementCount());
+  if (!THALVOX_ERROR_UNLESS(plane * channels <= output.GetElementCount())) return false;
   const float* values = output.GetDataPtr<float>();
   for (int i = 0; i < channels; ++i) heatmaps.emplace_back(values + i * plane, 1, h, w);
   return true;
@@ -38,7 +38,8 @@ bool SEGDetector::Predict(backend::Tensor& input, cv::Size size, std::vector<Ten
   if (contains(method, "craft") || contains(method, "tbe")) {
     return PredictMultipleHeatmaps(input, size, heatmaps);
   }
-  fatal_report(kSource, 19, "Segmentation algorithm: %s is not supported yet\n", method.c_str());
+  THALVOX_FATAL_AT(log_place::kSegMethod, "Segmentation algorithm: %s is not supported yet\n",
+                   method.c_str());
 }
 
 bool SEGDetector::PredictSingleHeatmap(backend::Tensor& input, cv::Size /*size*/,
@@ -47,7 +48,7 @@ bool SEGDetector::PredictSingleHeatmap(backend::Tensor& input, cv::Size /*size*/
   std::vector<std::vector<int>> shapes;
   Run(input, {"output1"}, outputs, shapes);
   heatmaps.clear();
-  THALVOX_REQUIRE(!outputs.empty());
+  if (!THALVOX_ERROR_UNLESS(!outputs.empty())) return false;
   return append_channels(outputs[0], shapes[0], heatmaps);
 }
 
@@ -81,15 +82,17 @@ bool SEGDetector::Predict(std::vector<backend::Tensor>& strips, cv::Size size,
   std::vector<Tensor> stitched;
   int r = 1;
   for (const Tensor& map : first) {
-    if (map.c != 1) fatal_report(kSource, 35, "batch size should be 1.\n");
+    if (map.c != 1) THALVOX_FATAL_AT(log_place::kSegBatch, "batch size should be 1.\n");
     // Each map needs a whole number of input columns per map column.
-    THALVOX_REQUIRE(map.w >= 1 && input_width / map.w >= 1);
+    if (!THALVOX_ERROR_UNLESS(map.w >= 1 && input_width / map.w >= 1)) return false;
     r = input_width / map.w;
     const int64_t height = n == 1 ? map.h
                                   : (static_cast<int64_t>(s) * (n - 1) + last_height -
                                      static_cast<int64_t>(o) * (n - 1)) /
                                         r;
-    THALVOX_REQUIRE(height >= 0 && height * map.w <= INT32_MAX);
+    if (!THALVOX_ERROR_UNLESS(height >= 0 && height * map.w <= std::numeric_limits<int>::max())) {
+      return false;
+    }
     Tensor whole(1, static_cast<int>(height), map.w);
     const int rows = std::min(map.h, whole.h);
     std::memcpy(whole.data.data(), map.data.data(),
@@ -104,12 +107,12 @@ bool SEGDetector::Predict(std::vector<backend::Tensor>& strips, cv::Size size,
     std::vector<Tensor> maps;
     if (!Predict(strips[j], strip_size, maps)) return false;
     // Every strip has to yield the maps of strip 0 at the same width.
-    THALVOX_REQUIRE(maps.size() == stitched.size());
-    THALVOX_REQUIRE(half >= 0 && row >= 0);
+    if (!THALVOX_ERROR_UNLESS(maps.size() == stitched.size())) return false;
+    if (!THALVOX_ERROR_UNLESS(half >= 0 && row >= 0)) return false;
     for (size_t i = 0; i < maps.size(); ++i) {
       const Tensor& map = maps[i];
       Tensor& whole = stitched[i];
-      THALVOX_REQUIRE(map.w == whole.w);
+      if (!THALVOX_ERROR_UNLESS(map.w == whole.w)) return false;
       // Rows past the stitched height (a strip taller than the layout) are
       // not copied.
       const int rows = std::min(map.h - half, whole.h - row);

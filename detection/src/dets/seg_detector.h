@@ -7,7 +7,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 #include "detection/src/dets/base_detector.h"
 
 namespace Thalvox {

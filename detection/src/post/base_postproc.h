@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "detection/src/base/polygon.h"
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 #include "detection/src/base/param.h"
 
 namespace Thalvox {

@@ -9,10 +9,7 @@
 
 #include "detection/src/base/check.h"
 #include "detection/src/base/geometry.h"
-
-// Broken invariants are reported under the source name the framework's logs
-// use for box extraction.
-#define MINRECT_CHECK(expr, text, line) THALVOX_CHECK_IMPL(expr, text, "src/post/watershed", line)
+#include "detection/src/base/log_places.h"
 
 namespace Thalvox {
 
@@ -159,7 +156,7 @@ void MinrectRunner::Run(std::vector<Tensor>& tensors_in, std::vector<Polygon>& o
     for (Polygon& p : out) p.flag = 2;
   } else {
     std::cout << "Type name not supported: " << type_name << std::endl;
-    MINRECT_CHECK(false, "false", 34);
+    THALVOX_CHECK_AT(false, log_place::kBoxMethod);
   }
 }
 
@@ -209,7 +206,7 @@ void MinrectRunner::RunMinRectFromDoubleHeatmap(std::vector<Tensor>& tensors_in,
   for (size_t i = 0; i < tensors_in.size(); ++i) {
     (i < half ? soft_head : hard_head).push_back(&tensors_in[i]);
   }
-  MINRECT_CHECK(soft_head.size() == hard_head.size(), "soft_head.size() == hard_head.size()", 104);
+  THALVOX_CHECK_AT(soft_head.size() == hard_head.size(), log_place::kDoubleHeads);
   if (!soft_head.empty()) THALVOX_CHECK(!fg_thresh.empty() && !bg_thresh.empty());
   std::vector<cv::Mat> fg_candidate, bg_candidate, score_map;
   for (size_t i = 0; i < soft_head.size(); ++i) {
@@ -227,7 +224,10 @@ void MinrectRunner::RunMinRectFromDoubleHeatmap(std::vector<Tensor>& tensors_in,
 
 void MinrectRunner::RunMinRectFromTripleHeatmap(std::vector<Tensor>& tensors_in,
                                                 std::vector<Polygon>& out) const {
-  MINRECT_CHECK(tensors_in.size() % 3 == 0, "tensors_in.size()%3==0", 165);
+  // The assertion text is kept as written.
+  // clang-format off
+  THALVOX_CHECK_AT(tensors_in.size()%3==0, log_place::kTripleGroups);
+  // clang-format on
   if (!tensors_in.empty()) THALVOX_CHECK(bg_thresh.size() >= 3);
   std::vector<cv::Mat> fg_candidate, bg_candidate, score_map;
   for (size_t g = 0; g + 2 < tensors_in.size(); g += 3) {
@@ -252,8 +252,7 @@ void MinrectRunner::DoMinAreaRect(const std::vector<cv::Mat>& fg_candidate,
                                   const std::vector<cv::Mat>& bg_candidate,
                                   const std::vector<cv::Mat>& score_map,
                                   std::vector<Polygon>& out) const {
-  MINRECT_CHECK(bg_candidate.size() == fg_candidate.size(),
-                "bg_candidate.size() == fg_candidate.size()", 495);
+  THALVOX_CHECK_AT(bg_candidate.size() == fg_candidate.size(), log_place::kRectCandidates);
   THALVOX_CHECK(score_map.size() >= bg_candidate.size());
   for (size_t i = 0; i < bg_candidate.size(); ++i) {
     THALVOX_CHECK(score_map[i].size() == bg_candidate[i].size());
@@ -271,8 +270,7 @@ void MinrectRunner::DoMinAreaRectUsingContour(const std::vector<cv::Mat>& fg_can
                                               const std::vector<cv::Mat>& bg_candidate,
                                               const std::vector<cv::Mat>& score_map,
                                               std::vector<Polygon>& out) const {
-  MINRECT_CHECK(bg_candidate.size() == fg_candidate.size(),
-                "bg_candidate.size() == fg_candidate.size()", 602);
+  THALVOX_CHECK_AT(bg_candidate.size() == fg_candidate.size(), log_place::kContourCandidates);
   THALVOX_CHECK(score_map.size() >= bg_candidate.size());
   for (size_t i = 0; i < bg_candidate.size(); ++i) {
     THALVOX_CHECK(score_map[i].size() == bg_candidate[i].size() &&

@@ -10,7 +10,7 @@
 #include <opencv2/core.hpp>
 
 #include "detection/src/base/polygon.h"
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 
 namespace Thalvox {
 

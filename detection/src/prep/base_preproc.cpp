@@ -11,14 +11,11 @@
 #include <opencv2/imgproc.hpp>
 
 #include "detection/src/base/check.h"
+#include "detection/src/base/log_places.h"
 
 namespace Thalvox {
 
 namespace {
-
-// Reports of the strip split go out under the pre-processor's source name.
-constexpr const char* kSource = "src/prep/base_preproc";
-constexpr int kSplitLine = 174;
 
 // s = q when q < max_scale, else max_scale.
 float bounded(float q, float max_scale) { return q < max_scale ? q : max_scale; }
@@ -156,12 +153,12 @@ void BasePreprocessor::Preprocess(const cv::Mat& src, std::vector<backend::Tenso
   const BaseParam& p = *param;
   // The strip layout needs a positive stride and an advance of at least one
   // row; the stitching of the heat maps relies on both.
-  if (p.stride < 1) fatal_report(kSource, kSplitLine, "stride should be positive!\n");
+  if (p.stride < 1) THALVOX_FATAL_AT(log_place::kStripSplit, "stride should be positive!\n");
   if (p.split_size % p.stride != 0) {
-    fatal_report(kSource, kSplitLine, "split_size mod stride should be zero!\n");
+    THALVOX_FATAL_AT(log_place::kStripSplit, "split_size mod stride should be zero!\n");
   }
   if (p.split_overlap < 0 || p.split_overlap >= p.split_size) {
-    fatal_report(kSource, kSplitLine, "split_overlap should be in [0, split_size)!\n");
+    THALVOX_FATAL_AT(log_place::kStripSplit, "split_overlap should be in [0, split_size)!\n");
   }
   const int64_t rows = image.rows;
   if (rows < 1) return;

@@ -11,7 +11,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "backend/src/backend/sysinfo.h"
 #include "detection/src/base/param.h"
 

@@ -6,6 +6,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "detection/src/base/check.h"
+#include "detection/src/base/log_places.h"
 #include "detection/src/core/object_detector.h"
 #include "detection/src/wrap/config_reader.h"
 #include "detection/src/wrap/network_option.h"
@@ -68,8 +69,8 @@ void Model::Construct(const DataMap& data, const SizeMap& sizes) {
 
   const std::string weights_name = base_name + ".mnn";
   if (!has_member(data, sizes, weights_name)) {
-    fatal_report("src/wrap/detector.models", 180, "Missing %s, please check model archive.",
-                 weights_name.c_str());
+    THALVOX_FATAL_AT(log_place::kMissingWeights, "Missing %s, please check model archive.",
+                     weights_name.c_str());
   }
   const void* weights = data.at(weights_name);
   const unsigned int weights_length = sizes.at(weights_name);

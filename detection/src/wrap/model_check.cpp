@@ -17,8 +17,6 @@ namespace Thalvox {
 
 namespace {
 
-constexpr const char* kSource = "src/wrap/model_check";
-
 // Keys the parameter set cannot be built without (construction adds
 // DET_METHOD, the parameter set defaults DET_EXPAND).
 constexpr const char* kRequiredKeys[] = {"DEVICE", "DET_THRESH", "DET_INSIZE"};
@@ -41,29 +39,29 @@ bool CheckModelMembers(const std::map<std::string, const void*>& data,
                          : std::string(static_cast<const char*>(bytes), sizes.at("config.yaml")));
     ReadDetectionConfig(in, base_name, config);
   } else if (!has_member(data, sizes, "config.txt")) {
-    error_report(kSource, __LINE__, "Thalvox Config is not found");
+    THALVOX_ERROR("Thalvox Config is not found");
     return false;
   }
   const auto backend_name = config.find("BACKEND");
   if (backend_name != config.end() &&
       (backend_name->second == "caffe" || backend_name->second == "openvino") &&
       !has_member(data, sizes, base_name)) {
-    error_report(kSource, __LINE__, "Missing %s, please check model archive.", base_name.c_str());
+    THALVOX_ERROR("Missing %s, please check model archive.", base_name.c_str());
     return false;
   }
   const std::string weights = base_name + ".mnn";
   if (!has_member(data, sizes, weights)) {
-    error_report(kSource, __LINE__, "Missing %s, please check model archive.", weights.c_str());
+    THALVOX_ERROR("Missing %s, please check model archive.", weights.c_str());
     return false;
   }
   const std::string charset = base_name + ".charset";
   if (data.count(charset) != 0 && sizes.count(charset) == 0) {
-    error_report(kSource, __LINE__, "Missing %s, please check model archive.", charset.c_str());
+    THALVOX_ERROR("Missing %s, please check model archive.", charset.c_str());
     return false;
   }
   for (const char* key : kRequiredKeys) {
     if (config.count(key) == 0) {
-      error_report(kSource, __LINE__, "%s is required in config.", key);
+      THALVOX_ERROR("%s is required in config.", key);
       return false;
     }
   }
@@ -75,7 +73,7 @@ bool NetworkFitsMethod(const backend::BaseNetwork& network, const std::string& m
   // Networks that do not run on the runtime declare nothing.
   if (inputs.empty()) return true;
   if (inputs.size() != 1) {
-    error_report(kSource, __LINE__, "The detection network has %zu inputs, not 1.", inputs.size());
+    THALVOX_ERROR("The detection network has %zu inputs, not 1.", inputs.size());
     return false;
   }
   const std::vector<std::vector<int>> outputs = backend::declared_output_shapes(network);
@@ -92,14 +90,12 @@ bool NetworkFitsMethod(const backend::BaseNetwork& network, const std::string& m
     const std::vector<int>& shape = outputs[i];
     if (shape.empty()) continue;
     if (shape.size() != 4) {
-      error_report(kSource, __LINE__, "Detection output %zu has %zu dimensions, not 4.", i,
-                   shape.size());
+      THALVOX_ERROR("Detection output %zu has %zu dimensions, not 4.", i, shape.size());
       return false;
     }
     // Regression cells are (x, y) pairs and a score; free dimensions read 1.
     if (contains(method, "east") && shape[3] % 2 == 0) {
-      error_report(kSource, __LINE__, "Detection output %zu has %d values per cell, not odd.", i,
-                   shape[3]);
+      THALVOX_ERROR("Detection output %zu has %d values per cell, not odd.", i, shape[3]);
       return false;
     }
   }

@@ -5,20 +5,17 @@
 #include <thread>
 
 #include "backend/src/backend/fatal.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/log_places.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "backend/src/backend/sysinfo.h"
 
 namespace backend {
 namespace {
 
-// Reports name this source and fixed lines, so that log readers can match
-// them across builds.
-constexpr const char* kSource = "backend/src/backend/mnn/mnn_network";
-constexpr int kReleaseFailedLine = 325;
-constexpr int kEmptyInputLine = 425;
-constexpr int kInputCountLine = 433;
-constexpr int kOutputTypeLine = 473;
-constexpr int kInputMapLine = 495;
+// The session hint set before every session is created: its meaning is the
+// runtime's own.
+constexpr int kSessionHintMode = 3;
+constexpr int kSessionHintValue = 0;
 
 // "high" and "low" select modes 1 and 2, every other text mode 0.
 int mode_of(const std::string& text) {
@@ -95,7 +92,7 @@ bool MnnNetwork::Build(const void* model, int model_size, int setting, Option op
   option_ = std::move(option);
   const int threads = thread_count_for(option_.num_threads);
 
-  interpreter_->setSessionHint(3, 0);
+  interpreter_->setSessionHint(kSessionHintMode, kSessionHintValue);
   backend_config_.memory = mode_of(option_.memory_mode);
   backend_config_.power = mode_of(option_.power_mode);
   backend_config_.precision = mode_of(option_.precision_mode);
@@ -131,14 +128,14 @@ void MnnNetwork::CreateSession() {
 void MnnNetwork::ReleaseSession() {
   if (session_ == nullptr) return;
   if (!interpreter_->releaseSession(session_))
-    fatal_report(kSource, kReleaseFailedLine, "Release MNN session failed.\n");
+    BACKEND_FATAL_AT(log_place::kReleaseSession, "Release MNN session failed.\n");
   session_ = nullptr;
 }
 
 void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<std::string>&,
                          const std::vector<bool>&, std::vector<Tensor>& outputs,
                          std::vector<std::vector<int>>& output_shapes) {
-  if (inputs.empty()) fatal_report(kSource, kEmptyInputLine, "empty input\n");
+  if (inputs.empty()) BACKEND_FATAL_AT(log_place::kPredictEmptyInput, "empty input\n");
   CreateSession();
 
   const auto& session_inputs = interpreter_->getSessionInputAll(session_);
@@ -146,7 +143,7 @@ void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<st
     char msg[128];
     std::snprintf(msg, sizeof(msg), "Number of input dismatch the session inputs, %zu Vs. %zu.\n",
                   inputs.size(), session_inputs.size());
-    fatal_report(kSource, kInputCountLine, msg);
+    BACKEND_FATAL_AT(log_place::kPredictInputCount, msg);
   }
 
   // The session keeps its shapes while the inputs keep theirs.
@@ -176,15 +173,15 @@ void MnnNetwork::Predict(const std::vector<Tensor>& inputs, const std::vector<st
     output_shapes.push_back(shape);
     BackendTensorDataType type;
     switch (out->getType().code) {
-      case 0:
+      case halide_type_int:
         type = kInt32;
         break;
-      case 2:
+      case halide_type_float:
         type = kFloat32;
         break;
       default:
-        fatal_report(kSource, kOutputTypeLine,
-                     "Unsupported output data type, only float32 and int32\n");
+        BACKEND_FATAL_AT(log_place::kPredictOutputType,
+                         "Unsupported output data type, only float32 and int32\n");
     }
     Tensor& host = OutputTensor(k++, type, shape);
     out->copyToHostTensor(host.GetRawTensor());
@@ -218,8 +215,8 @@ Tensor& MnnNetwork::OutputTensor(size_t k, BackendTensorDataType type,
 void MnnNetwork::Predict(const std::map<std::string, Tensor>&, const std::vector<std::string>&,
                          const std::vector<bool>&, std::vector<Tensor>&,
                          std::vector<std::vector<int>>&) {
-  fatal_report(kSource, kInputMapLine,
-               "Now, input with dictionary only work for torch and onnxruntime");
+  BACKEND_FATAL_AT(log_place::kPredictInputMap,
+                   "Now, input with dictionary only work for torch and onnxruntime");
 }
 
 }  // namespace backend

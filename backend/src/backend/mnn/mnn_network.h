@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backend/src/backend/base_network.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "backend/src/backend/option.h"
 #include "platform/zinfer/interpreter.h"
 

@@ -1,4 +1,4 @@
-#include "detection/src/base/tensor.h"
+#include "detection/src/base/heat_map.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,24 +1,18 @@
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include <android/log.h>
 #include "backend/src/backend/fatal.h"
-#include "backend/src/backend/mnn/tensor_types.h"
+#include "backend/src/backend/log_places.h"
+#include "backend/src/backend/mnn/mnn_tensor_types.h"
 
 namespace backend {
 namespace {
 
 constexpr const char* kLogTag = "BackendJNI";
-constexpr int kTypedTypeLine = 44;
-constexpr int kCreateTypeLine = 65;
-constexpr int kImageTypeLine = 111;
-constexpr int kImageSizeLine = 123;
-constexpr int kPermuteRankLine = 329;
-constexpr int kPermuteAxisLine = 335;
-constexpr const char* kPermuteFunction = "void backend::Tensor::Permute(const std::vector<int> &)";
 
 // Strides of a packed shape: the product of the dimensions after each one.
 std::vector<int64_t> strides_of(const std::vector<int>& shape) {
@@ -149,7 +143,7 @@ int checked_count_of(const std::vector<int>& shape) {
   for (int d : shape) {
     if (d < 0) BACKEND_FATAL("Tensor dimensions must not be negative.\n");
     count *= d;
-    if (count > INT_MAX) BACKEND_FATAL("Tensor has too many elements.\n");
+    if (count > std::numeric_limits<int>::max()) BACKEND_FATAL("Tensor has too many elements.\n");
   }
   return static_cast<int>(count);
 }
@@ -171,7 +165,8 @@ void Tensor::init_typed(BackendTensorDataType type, const std::vector<int>& shap
   tensor_shape_ = shape;
   element_count_ = checked_count_of(shape);
   data_type_ = type;
-  if (!known_type(type)) fatal_report(kTensorSource, kTypedTypeLine, "Undefined data type\n");
+  if (!known_type(type))
+    BACKEND_FATAL_AT(log_place::kTypedConstructorType, "Undefined data type\n");
   element_size_ = kTypeTable[type].size;
   CreateCPUPtr();
 }
@@ -182,16 +177,16 @@ Tensor::Tensor(const std::vector<cv::Mat>& images, const std::string&) {
   for (const cv::Mat& m : images) {
     const int depth = m.depth();
     if ((depth != CV_8U && depth != CV_32F) || m.channels() < 1 || m.channels() > 4) {
-      fatal_report(kTensorSource, kImageTypeLine,
-                   "Tensor only support create from  CV_32FC1, CV_32FC3, CV_32FC4, CV_8UC1, "
-                   "CV_8UC3 or CV_8UC4 cv::Mat.\n");
+      BACKEND_FATAL_AT(log_place::kImageConstructorType,
+                       "Tensor only support create from  CV_32FC1, CV_32FC3, CV_32FC4, CV_8UC1, "
+                       "CV_8UC3 or CV_8UC4 cv::Mat.\n");
     }
     if (m.dims > 2) BACKEND_FATAL("Tensor takes only two-dimensional images.\n");
   }
   for (const cv::Mat& m : images) {
     if (m.rows != first.rows || m.cols != first.cols) {
-      fatal_report(kTensorSource, kImageSizeLine,
-                   "Image height and width must be same in a batch!\n");
+      BACKEND_FATAL_AT(log_place::kImageConstructorSize,
+                       "Image height and width must be same in a batch!\n");
     }
     if (m.depth() != first.depth() || m.channels() != first.channels()) {
       BACKEND_FATAL("Images in a batch must have the same depth and channel count.\n");
@@ -224,7 +219,7 @@ void* Tensor::raw_buffer() const {
 
 std::shared_ptr<void> Tensor::make_runtime_tensor(const std::vector<int>& shape) const {
   if (!known_type(data_type_)) {
-    fatal_report(kTensorSource, kCreateTypeLine, "Undefined data type\n");
+    BACKEND_FATAL_AT(log_place::kCreateCPUPtrType, "Undefined data type\n");
   }
   Zinfer::Tensor* t = Zinfer::Tensor::create(shape, kTypeTable[data_type_].runtime, nullptr,
                                              Zinfer::Tensor::kPackedDimensions);
@@ -305,11 +300,9 @@ Tensor& Tensor::operator/(float s) { return tensor_binary_op<binary_div>(s); }
 void Tensor::Permute(const std::vector<int>& permute_order) {
   // The assertion texts are kept as written.
   // clang-format off
-  BACKEND_ASSERT_AT(tensor_shape_.size() == permute_order.size(),
-                    kTensorSource, kPermuteRankLine, kPermuteFunction);
+  BACKEND_CHECK_AT(tensor_shape_.size() == permute_order.size(), log_place::kPermuteRank);
   for (size_t i = 0; i < permute_order.size(); ++i) {
-    BACKEND_ASSERT_AT(permute_order[i] <= (int)tensor_shape_.size()-1,
-                      kTensorSource, kPermuteAxisLine, kPermuteFunction);
+    BACKEND_CHECK_AT(permute_order[i] <= (int)tensor_shape_.size()-1, log_place::kPermuteAxis);
   }
   // clang-format on
   // Only a permutation of 0 to rank - 1 names every source element once.

@@ -1,4 +1,4 @@
-#include "backend/src/backend/mnn/tensor_ops.h"
+#include "backend/src/backend/mnn/mnn_tensor_ops.h"
 
 #include <cstdint>
 #include <cstring>

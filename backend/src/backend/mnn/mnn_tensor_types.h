@@ -8,14 +8,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "platform/zinfer/types.h"
 
 namespace backend {
-
-// Reports of the host tensor name this source and fixed lines, so that log
-// readers can match them across builds.
-constexpr const char* kTensorSource = "backend/src/backend/mnn/mnn_tensor";
 
 struct TypeInfo {
   BackendTensorDataType type;

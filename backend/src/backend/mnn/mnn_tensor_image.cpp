@@ -10,7 +10,7 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/core/hal/intrin.hpp>
 
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 
 // Vector lanes where their division is the correctly rounded one of the
 // scalar route (not where it is a refined reciprocal estimate).

@@ -2,26 +2,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "backend/src/backend/fatal.h"
-#include "backend/src/backend/mnn/tensor.h"
-#include "backend/src/backend/mnn/tensor_ops.h"
-#include "backend/src/backend/mnn/tensor_types.h"
+#include "backend/src/backend/log_places.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor_ops.h"
+#include "backend/src/backend/mnn/mnn_tensor_types.h"
 
 namespace backend {
-namespace {
-
-constexpr int kReshapeLine = 172;
-constexpr int kPadPairsLine = 389;
-constexpr int kPadLengthLine = 390;
-constexpr int kResizeRankLine = 442;
-constexpr int kResizeTypeLine = 443;
-constexpr int kCropRankLine = 464;
-constexpr int kCropTopLine = 465;
-constexpr int kCropLeftLine = 466;
-constexpr const char* kPadFunction = "void backend::Tensor::Pad(const std::vector<int> &, float)";
-
-}  // namespace
 
 void Tensor::Reshape(std::vector<int> shape) {
   for (int d : shape) {
@@ -35,18 +24,17 @@ void Tensor::Reshape(std::vector<int> shape) {
     if (count > element_count_) break;
   }
   if (count != element_count_) {
-    fatal_report(kTensorSource, kReshapeLine,
-                 "Element count of new shape is mismatch the old shape.\n");
+    BACKEND_FATAL_AT(log_place::kReshapeCount,
+                     "Element count of new shape is mismatch the old shape.\n");
   }
   tensor_shape_ = std::move(shape);
 }
 
 void Tensor::Pad(const std::vector<int>& tuple, float value) {
+  // The assertion texts are kept as written.
   // clang-format off
-  BACKEND_ASSERT_AT(tuple.size()/2 <= tensor_shape_.size(),
-                    kTensorSource, kPadPairsLine, kPadFunction);
-  BACKEND_ASSERT_AT(tuple.size() <= 6,
-                    kTensorSource, kPadLengthLine, kPadFunction);
+  BACKEND_CHECK_AT(tuple.size()/2 <= tensor_shape_.size(), log_place::kPadPairs);
+  BACKEND_CHECK_AT(tuple.size() <= 6, log_place::kPadLength);
   // clang-format on
   if (tuple.size() % 2 != 0) BACKEND_FATAL("Pad takes (before, after) pairs.\n");
   for (int amount : tuple) {
@@ -58,7 +46,7 @@ void Tensor::Pad(const std::vector<int>& tuple, float value) {
   std::vector<int> befores;
   for (size_t k = 0; k < tuple.size() / 2; ++k) {
     const int64_t grown = int64_t{new_shape[rank - 1 - k]} + tuple[2 * k] + tuple[2 * k + 1];
-    if (grown > INT32_MAX) BACKEND_FATAL("Tensor has too many elements.\n");
+    if (grown > std::numeric_limits<int>::max()) BACKEND_FATAL("Tensor has too many elements.\n");
     new_shape[rank - 1 - k] = static_cast<int>(grown);
     befores.push_back(tuple[2 * k]);
   }
@@ -94,10 +82,9 @@ void Tensor::Pad(const std::vector<int>& tuple, float value) {
 
 void Tensor::Resize(int height, int width, bool align_corners) {
   if (tensor_shape_.size() != 4) {
-    fatal_report(kTensorSource, kResizeRankLine, "Tensor_shape size should be 4!\n");
+    BACKEND_FATAL_AT(log_place::kResizeRank, "Tensor_shape size should be 4!\n");
   }
-  if (data_type_ != kFloat32)
-    fatal_report(kTensorSource, kResizeTypeLine, "Only resize float type!\n");
+  if (data_type_ != kFloat32) BACKEND_FATAL_AT(log_place::kResizeType, "Only resize float type!\n");
   if (height < 0 || width < 0) BACKEND_FATAL("Resize height and width must not be negative.\n");
   const std::vector<int> new_shape = {tensor_shape_[0], tensor_shape_[1], height, width};
   const int new_count = checked_count_of(new_shape);
@@ -117,15 +104,15 @@ void Tensor::Resize(int height, int width, bool align_corners) {
 
 void Tensor::Crop(int top, int left, int height, int width) {
   if (tensor_shape_.size() != 4) {
-    fatal_report(kTensorSource, kCropRankLine, "Tensor_shape size should be 4!\n");
+    BACKEND_FATAL_AT(log_place::kCropRank, "Tensor_shape size should be 4!\n");
   }
   const int in_h = tensor_shape_[2];
   const int in_w = tensor_shape_[3];
   if (top < 0 || top >= in_h) {
-    fatal_report(kTensorSource, kCropTopLine, "top should be in [0, ori_height)!\n");
+    BACKEND_FATAL_AT(log_place::kCropTop, "top should be in [0, ori_height)!\n");
   }
   if (left < 0 || left >= in_w) {
-    fatal_report(kTensorSource, kCropLeftLine, "left should be in [0, ori_width)!\n");
+    BACKEND_FATAL_AT(log_place::kCropLeft, "left should be in [0, ori_width)!\n");
   }
   if (height < 0 || width < 0 || int64_t{top} + height > in_h || int64_t{left} + width > in_w) {
     BACKEND_FATAL("Crop window must lie inside the tensor.\n");
