@@ -7,8 +7,10 @@
 namespace Thalvox {
 
 namespace {
-// Files are named as the caller gives them.
-constexpr report::Voice kVoice{"ThalvoxJNI", "===THALVOX=== [ERROR] %s, %d: ", -1, nullptr};
+// Fixed places name their files as "src/..."; every other report is shown
+// from the library's folder on, whatever the build's own path.
+constexpr report::Voice kVoice{"ThalvoxJNI", "===THALVOX=== [ERROR] %s, %d: ", -1,
+                               "detection/src/"};
 }  // namespace
 
 void fatal_report(const char* file, int line, const char* fmt, ...) {
