@@ -24,8 +24,8 @@ const std::string& label_at(const std::vector<std::string>& labels, int32_t inde
 int Engine::RunClassification(const cv::Mat& image, ClassifierOutput& record) {
   if (classificationNet == nullptr) return kNoClassificationNetwork;
   using namespace classification_settings;
-  const int side = target_side(configBlocks, "cls_target_size", kMinTargetSide, kMaxTargetSide,
-                               kDefaultTargetSide);
+  const int side =
+      target_side(configBlocks, kTargetSideKey, kMinTargetSide, kMaxTargetSide, kDefaultTargetSide);
   square_network_input(image, side, record, classificationInput);
   const std::vector<backend::Tensor> inputs{classificationInput};
 

@@ -13,8 +13,8 @@ namespace ClassifierEngineV2 {
 int Engine::RunDirection(const cv::Mat& image, ClassifierOutput& record) {
   using namespace direction_settings;
   if (directionNet == nullptr) return kNoDirectionNetwork;
-  const int side = target_side(configBlocks, "dir_target_size", kMinTargetSide, kMaxTargetSide,
-                               kDefaultTargetSide);
+  const int side =
+      target_side(configBlocks, kTargetSideKey, kMinTargetSide, kMaxTargetSide, kDefaultTargetSide);
   square_network_input(image, side, record, directionInput);
   const std::vector<backend::Tensor> inputs{directionInput};
 

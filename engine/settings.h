@@ -29,8 +29,10 @@ constexpr float kPixelScale = 128.0f;
 // ---- orientation and language stage ----
 namespace direction_settings {
 
-// Side of the square input: config.yaml's dir_target_size when within these
-// bounds (both inclusive), else the default.
+// The config.yaml block that sets the side of the square input.
+constexpr char kTargetSideKey[] = "dir_target_size";
+// Side of the square input: that block's value when within these bounds
+// (both inclusive), else the default.
 constexpr int kMinTargetSide = 512;
 constexpr int kMaxTargetSide = 1024;
 constexpr int kDefaultTargetSide = 512;
@@ -50,8 +52,10 @@ constexpr double kLanguageThreshold = 0.4;
 // ---- classification stage ----
 namespace classification_settings {
 
-// Side of the square input: config.yaml's cls_target_size when within these
-// bounds (both inclusive), else the default.
+// The config.yaml block that sets the side of the square input.
+constexpr char kTargetSideKey[] = "cls_target_size";
+// Side of the square input: that block's value when within these bounds
+// (both inclusive), else the default.
 constexpr int kMinTargetSide = 640;
 constexpr int kMaxTargetSide = 2048;
 constexpr int kDefaultTargetSide = 640;

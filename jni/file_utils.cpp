@@ -8,16 +8,14 @@
 #include <charconv>
 #include <chrono>
 #include <functional>
-#include <new>
-#include <stdexcept>
 #include <thread>
 
-#include "model_cipher/src/file_io.h"
+#include "platform/files/posix_files.h"
 
 namespace BrevantUtilsV2 {
 namespace {
 
-using model_cipher::Fd;
+using posix_files::Fd;
 
 // Bytes read per step while looking for the end of the first line.
 constexpr std::size_t kLineChunkBytes = 4096;
@@ -57,13 +55,13 @@ std::string tempName(const std::string& folder, const std::string& name, int att
 bool canOpenForReading(const std::string& path) {
   Fd fd;
   std::size_t size = 0;
-  return model_cipher::open_regular_file(path, fd, size);
+  return posix_files::open_regular_file(path, fd, size);
 }
 
 bool readFirstLine(const std::string& path, std::string& line) {
   Fd fd;
   std::size_t size = 0;
-  if (!model_cipher::open_regular_file(path, fd, size)) return false;
+  if (!posix_files::open_regular_file(path, fd, size)) return false;
   // One byte past the limit tells a line of exactly the limit from a longer one.
   std::string buf;
   while (buf.size() <= kMaxFirstLineBytes) {
@@ -71,7 +69,7 @@ bool readFirstLine(const std::string& path, std::string& line) {
     const std::size_t want = std::min(kLineChunkBytes, kMaxFirstLineBytes + 1 - start);
     buf.resize(start + want);
     const std::size_t got =
-        model_cipher::read_fully(fd.get(), reinterpret_cast<unsigned char*>(&buf[start]), want);
+        posix_files::read_fully(fd.get(), reinterpret_cast<unsigned char*>(&buf[start]), want);
     buf.resize(start + got);
     const std::size_t nl = buf.find('\n', start);
     if (nl != std::string::npos) {
@@ -86,19 +84,7 @@ bool readFirstLine(const std::string& path, std::string& line) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
-  Fd fd;
-  std::size_t size = 0;
-  if (!model_cipher::open_regular_file(path, fd, size)) return false;
-  try {
-    bytes.resize(size);
-  } catch (const std::bad_alloc&) {
-    return false;
-  } catch (const std::length_error&) {
-    return false;
-  }
-  // A file that shrank while being read keeps only what was there.
-  bytes.resize(model_cipher::read_fully(fd.get(), bytes.data(), bytes.size()));
-  return true;
+  return posix_files::read_whole_file(path, bytes);
 }
 
 std::string resultsFilePath(int id) {

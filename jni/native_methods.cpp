@@ -67,8 +67,12 @@ JNIEXPORT jint JNICALL Java_com_zorvik_nativelib_BrevantV2_LoadModel(JNIEnv* env
 }
 
 JNIEXPORT void JNICALL Java_com_zorvik_nativelib_BrevantV2_ReleaseModel(JNIEnv*, jclass) {
-  std::lock_guard<std::mutex> lock(mtx_);
-  engine_.reset();
+  try {
+    std::lock_guard<std::mutex> lock(mtx_);
+    engine_.reset();
+  } catch (...) {
+    // A lock that cannot be taken leaves the slot as it is.
+  }
 }
 
 JNIEXPORT jint JNICALL Java_com_zorvik_nativelib_BrevantV2_ClassifyPageFile(JNIEnv* env, jclass,

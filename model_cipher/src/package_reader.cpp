@@ -5,11 +5,11 @@
 #include <new>
 #include <stdexcept>
 
-#include "model_cipher/src/file_io.h"
 #include "model_cipher/src/key_material.h"
 #include "model_cipher/src/model_cipher.h"
 #include "model_cipher/src/package_content.h"
 #include "model_cipher/src/package_stream.h"
+#include "platform/files/posix_files.h"
 
 namespace model_cipher {
 namespace {
@@ -45,8 +45,8 @@ bool parse_enciphered(CipherSource& source, std::size_t n, const unsigned char* 
 }
 
 // false (both messages printed) when path is no readable file.
-bool open_package(const std::string& path, Fd& fd, std::size_t& size) {
-  if (open_regular_file(path, fd, size)) return true;
+bool open_package(const std::string& path, posix_files::Fd& fd, std::size_t& size) {
+  if (posix_files::open_regular_file(path, fd, size)) return true;
   std::cout << "open " << path << " failed." << std::endl;
   std::cout << "open to read output file " << path << " failed." << std::endl;
   return false;
@@ -61,7 +61,7 @@ int decrypt(const std::string& path, const std::string& passphrase, PackageFiles
   }
   std::vector<unsigned char> km;
   warp_key(passphrase, km);
-  Fd fd;
+  posix_files::Fd fd;
   std::size_t size = 0;
   if (!open_package(path, fd, size)) return kUnreadable;
   FileSource source(fd.get(), size);
@@ -92,7 +92,7 @@ int decrypt(const unsigned char* data, long len, const std::string& passphrase,
 }
 
 bool decrypt(const std::string& path, PackageFiles& files) {
-  Fd fd;
+  posix_files::Fd fd;
   std::size_t size = 0;
   if (!open_package(path, fd, size)) return false;
   FileSource source(fd.get(), size);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model_cipher/src/file_io.h"
+#include "platform/files/posix_files.h"
 
 namespace model_cipher {
 namespace {
@@ -35,7 +35,7 @@ bool FileSource::peek(const unsigned char*& data, std::size_t& len) {
     const std::size_t rest = end_ - pos_;
     std::memmove(buf_.data(), buf_.data() + pos_, rest);
     pos_ = 0;
-    end_ = rest + read_fully(fd_, buf_.data() + rest, buf_.size() - rest);
+    end_ = rest + posix_files::read_fully(fd_, buf_.data() + rest, buf_.size() - rest);
     if (end_ < CbcCipher::kBlock) return false;
   }
   data = buf_.data() + pos_;

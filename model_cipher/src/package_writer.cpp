@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "model_cipher/src/aes_wrappers.h"
-#include "model_cipher/src/file_io.h"
+#include "model_cipher/src/file_helpers.h"
 #include "model_cipher/src/key_material.h"
 #include "model_cipher/src/model_cipher.h"
 #include "model_cipher/src/package_content.h"

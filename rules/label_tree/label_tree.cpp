@@ -164,7 +164,7 @@ LabelTreeTrace runLabelTree(const std::string& t, std::string_view l1, std::stri
       lists += cat.veto.size;
       const CompiledChain::EntryWords* ruleWords =
           compiled.ruleWords.data() + compiled.ruleStart[flat];
-      const int rule = run_first_match(
+      const int rule = rule_chain::run_first_match(
           cat.level2.rules, cat.level2.size,
           [&](const Rule& r) {
             const CompiledList* const* ruleLists = lists;

@@ -50,7 +50,24 @@
 namespace ClassifierEngineV2 {
 namespace label_tree {
 
-using namespace rule_chain;
+// The chain vocabulary that the category files and the chain runner write
+// unqualified.
+using rule_chain::always;
+using rule_chain::Atom;
+using rule_chain::Condition;
+using rule_chain::ConditionInputs;
+using rule_chain::hasTable;
+using rule_chain::holds;
+using rule_chain::holdsWith;
+using rule_chain::l1Has;
+using rule_chain::l1Is;
+using rule_chain::l2Has;
+using rule_chain::l2Is;
+using rule_chain::Subject;
+using rule_chain::tEnds;
+using rule_chain::tHas;
+using rule_chain::tIs;
+using rule_chain::tStarts;
 
 // What a category or rule writes into one label field.
 enum class Source : std::uint8_t { Nothing, Text, L1, L2 };
