@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rules/labels/label_engine.h"
-#include "tests/rules/label_cases.h"
+#include "tests/rules/labels/label_cases.h"
 
 namespace ClassifierEngineV2 {
 namespace {
