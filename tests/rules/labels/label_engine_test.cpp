@@ -8,6 +8,8 @@
 namespace ClassifierEngineV2 {
 namespace {
 
+using namespace rule_chain;
+
 // A small chain that uses every data form of the engine.
 constexpr std::string_view kA[] = {"aa"};
 constexpr std::string_view kB[] = {"bb"};
@@ -18,7 +20,7 @@ constexpr std::string_view kCc[] = {"cc"};
 constexpr std::string_view kDd[] = {"dd"};
 constexpr std::string_view kEe[] = {"ee"};
 constexpr std::string_view kEnds[] = {"x1", "1"};
-constexpr ChainLine kLines[] = {{Test::StartsWith, kDd, "first"}, {Test::Contains, kDd, "second"}};
+constexpr ChainLine kLines[] = {{tStarts(kDd), "first"}, {tHas(kDd), "second"}};
 
 std::string dropLastByte(const std::string& t) { return t.empty() ? t : t.substr(0, t.size() - 1); }
 bool isEmpty(const RuleInput& in) { return in.t.empty(); }
@@ -28,16 +30,15 @@ void writeBoth(const RuleInput& in, LabelSet& out) {
 }
 
 constexpr SectionRule kFirst[] = {
-    {1, 0, "one", containsAny(kA).orElse(Test::EndsWith, kB).unless(Test::Contains, kVeto),
+    {1, 0, "one", (tHas(kA) || tEnds(kB)) && !tHas(kVeto),
      everyHitLoop(Test::Contains, kLoop, "!")},
-    {2, 'a', "two", equalsAny(kExcept), copyTitleUnless(kExcept)},
-    {2, 'b', "two", startsWithAny(kCc), copyTitleUnless(kExcept)},
+    {2, 'a', "two", tIs(kExcept), copyTitleUnless(kExcept)},
+    {2, 'b', "two", tStarts(kCc), copyTitleUnless(kExcept)},
 };
 constexpr SectionRule kSecond[] = {
-    {3, 0, "three", containsAny(kDd), chain(kLines)},
-    {4, 0, "four", endsWithAny(kEe).onDerived(), copyTitle().onDerived(), dropLastByte},
-    {5, 0, "five", endsWithAny(kEnds),
-     firstHitLoop(Test::EndsWith, kEnds, "", L3::TitleUnlessEntry)},
+    {3, 0, "three", tHas(kDd), chain(kLines)},
+    {4, 0, "four", derivedEnds(kEe), copyTitle().onDerived(), dropLastByte},
+    {5, 0, "five", tEnds(kEnds), firstHitLoop(Test::EndsWith, kEnds, "", L3::TitleUnlessEntry)},
     {6, 0, "six", entryFn(isEmpty), level2Fn(writeBoth)},
 };
 const SectionGroup kGroups[] = {SectionGroup(kFirst), SectionGroup(), SectionGroup(kSecond)};

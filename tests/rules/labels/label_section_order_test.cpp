@@ -173,8 +173,7 @@ TEST(LabelSections, EarlierSectionWins) {
 
 // The chain holds every section from 1 to 72 once, in decision order.
 TEST(LabelSections, ChainIsInDecisionOrder) {
-  const SectionGroup groups[] = {sections_01_10(), sections_11_19(), sections_20_24(),
-                                 sections_25_48(), sections_49_72()};
+  const SectionGroups groups = label_rule_groups();
   int last = 0;
   char lastRule = 0;
   for (const SectionGroup& g : groups) {

@@ -50,8 +50,7 @@ TEST(LabelLists2072, PhotoKindKeywordsFollowTheKinds) {
 
 // Every trusted label must be one the chain writes, byte for byte.
 TEST(LabelLists2072, WhitelistHoldsChainLabels) {
-  const SectionGroup groups[] = {sections_01_10(), sections_11_19(), sections_20_24(),
-                                 sections_25_48(), sections_49_72()};
+  const SectionGroups groups = label_rule_groups();
   std::set<std::string_view> written;
   for (const SectionGroup& g : groups) {
     for (std::size_t i = 0; i < g.size; ++i) written.insert(g.rules[i].label);
