@@ -70,5 +70,81 @@ TEST(LabelEngine, DataForms) {
   }
 }
 
+TEST(LabelEngine, PrologueAndFirstMatch) {
+  const LabelCase cases[] = {
+      {"", U, U, U, 0, 0},
+      {"复印件", U, U, U, 0, 0},
+      {"数学笔记复印件", "笔记", "数学笔记", U, 1, 0},
+      {"数学笔记复印件复印件", "笔记", "数学笔记", U, 1, 0},
+      {"PPT模板", "PPT", U, U, 8, 0},
+      {"MATH笔记", "笔记", U, U, 1, 0},
+      {"数学试卷笔记", "笔记", "数学笔记", U, 1, 0},
+      {"笔记", "笔记", U, U, 1, 0},
+      {"物理数学笔记", "笔记", "数学笔记", U, 1, 0},
+      {"ABC收据", "收据", "abc收据", U, 15, 0},
+      {"房租 收据", "收据", "房租收据", U, 15, 0},
+  };
+  expectCases(cases);
+}
+
+TEST(LabelEngine, OtherKeysKeptAndLabelsReplaced) {
+  LabelMap labels{{"label_l2", "stale"}, {"extra", "kept"}};
+  get_multi_level_labels("笔记", labels);
+  EXPECT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels.at("extra"), "kept");
+  EXPECT_EQ(labels.at("label_l1"), "笔记");
+  EXPECT_EQ(labels.at("label_l2"), "unknown");
+  EXPECT_EQ(labels.at("label_l3"), "unknown");
+}
+
+TEST(LabelEngine, TitleAliasingALabelIsCopiedFirst) {
+  LabelMap labels{{"label_l1", "数学笔记"}};
+  get_multi_level_labels(labels["label_l1"], labels);
+  EXPECT_EQ(labels.at("label_l1"), "笔记");
+  EXPECT_EQ(labels.at("label_l2"), "数学笔记");
+}
+
+// Short, odd and truncated titles: every cut tests "found" first, so none of
+// these may crash, and all three labels are always set.
+TEST(LabelEngine, ShortAndMalformedTitles) {
+  const std::string titles[] = {"(",
+                                ")",
+                                "-",
+                                "【",
+                                "】",
+                                "合同-",
+                                "-合同",
+                                "(合同",
+                                "合同)",
+                                "(a)合同",
+                                "\xE5",
+                                "\xE5\x90",
+                                std::string("\0合同", 7),
+                                "复印件复印件",
+                                "a",
+                                "A"};
+  for (const std::string& title : titles) {
+    LabelMap labels;
+    get_multi_level_labels(title, labels);
+    EXPECT_EQ(labels.size(), 3u) << title;
+  }
+  LabelMap labels;
+  get_multi_level_labels("合同-", labels);
+  EXPECT_EQ(labels.at("label_l1"), "合同协议");
+}
+
+TEST(LabelEngine, LongTitles) {
+  std::string contract;
+  for (int i = 0; i < 2000; ++i) contract += "合同书";
+  LabelMap labels;
+  EXPECT_EQ(get_multi_level_labels_traced(contract, labels).section, 11);
+  std::string name;
+  for (int i = 0; i < 2000; ++i) name += "合同";
+  EXPECT_EQ(labels.at("label_l2"), name);
+
+  std::string noise(8192, 'Q');
+  EXPECT_EQ(get_multi_level_labels_traced(noise + "笔记", labels).section, 1);
+}
+
 }  // namespace
 }  // namespace ClassifierEngineV2

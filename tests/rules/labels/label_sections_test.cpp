@@ -3,28 +3,10 @@
 #include <string>
 
 #include "rules/labels/label_engine.h"
-#include "rules/labels/label_engine.h"
 #include "tests/rules/labels/label_cases.h"
 
 namespace ClassifierEngineV2 {
 namespace {
-
-TEST(LabelEngine, PrologueAndFirstMatch) {
-  const LabelCase cases[] = {
-      {"", U, U, U, 0, 0},
-      {"复印件", U, U, U, 0, 0},
-      {"数学笔记复印件", "笔记", "数学笔记", U, 1, 0},
-      {"数学笔记复印件复印件", "笔记", "数学笔记", U, 1, 0},
-      {"PPT模板", "PPT", U, U, 8, 0},
-      {"MATH笔记", "笔记", U, U, 1, 0},
-      {"数学试卷笔记", "笔记", "数学笔记", U, 1, 0},
-      {"笔记", "笔记", U, U, 1, 0},
-      {"物理数学笔记", "笔记", "数学笔记", U, 1, 0},
-      {"ABC收据", "收据", "abc收据", U, 15, 0},
-      {"房租 收据", "收据", "房租收据", U, 15, 0},
-  };
-  expectCases(cases);
-}
 
 TEST(LabelSections, StudyAndExam) {
   const LabelCase cases[] = {
@@ -99,74 +81,144 @@ TEST(LabelSections, ContractFinanceAndCards) {
   expectCases(cases);
 }
 
-// Titles that none of the first nineteen sections takes.
-TEST(LabelSections, PassedOnPastSection19) {
-  const char* titles[] = {"ppt表格",  "期末卷",     "理科综合练习", "数学练习通知",
-                          "作业计划", "某财务报表", "化验单",       "公交一卡通"};
-  for (const char* title : titles) {
-    LabelMap labels;
-    const SectionHit hit = get_multi_level_labels_traced(title, labels);
-    EXPECT_TRUE(hit.section == 0 || hit.section > 19) << title << " taken by " << hit.section;
-  }
+TEST(LabelSections, IdentityCertificateAndMedical) {
+  const LabelCase cases[] = {
+      {"中华人民共和国居民身份证", "证件", "身份证", U, 20, 0},
+      {"银行卡和身份证", "证件", "身份证和其他", "身份证和银行卡", 20, 0},
+      {"身份证与学生卡", "证件", "身份证和其他", "身份证和学生卡", 20, 0},
+      {"身份证与户口登记表", "证件", "身份证和其他", "身份证和户口登记表", 20, 0},
+      {"户口本和身份证", "证件", "身份证和其他", U, 20, 0},
+      {"身份证正反面", U, U, U, 0, 0},
+      {"户口本", "证件", "户口簿", U, 21, 'a'},
+      {"营业执照", "证件", "营业执照", U, 21, 'a'},
+      {"驾驶证副页", "证件", "驾驶证", U, 21, 'a'},
+      {"张三房屋所有权证", "证件", "房产证", U, 21, 'a'},
+      {"临时居住证", "证件", "居住证", U, 21, 'b'},
+      {"身份证件", "证件", U, U, 21, 'c'},
+      {"毕业证书及学位证书", "证书", "毕业证书和学位证书", U, 22, 'a'},
+      {"合格证", "证书", "合格证", U, 22, 'b'},
+      {"产品合格证", "证书", "合格证", "产品合格证", 22, 'b'},
+      {"证书", "证书", U, U, 22, 'c'},
+      {"献血证", "证书", "献血证", U, 22, 'c'},
+      {"奖状", "奖状", U, U, 23, 0},
+      {"三好学生奖状", "奖状", "三好学生奖状", U, 23, 0},
+      {"体检报告单", "医疗相关文档", "体检报告", U, 24, 'a'},
+      {"检验报告单", "医疗相关文档", "医疗检验报告", U, 24, 'b'},
+      {"住院医嘱单", "医疗相关文档", "医嘱单", U, 24, 'b'},
+      {"出院小结", "医疗相关文档", U, U, 24, 'b'},
+      {"血常规检查报告", "医疗相关文档", "医疗检验报告", U, 24, 'b'},
+      // A named kind replaces the test-report label.
+      {"医院检验报告及诊断报告", "医疗相关文档", "医疗诊断报告", U, 24, 'b'},
+      {"化验单", "单据类文档(xx单)", U, U, 28, 0},
+  };
+  expectCases(cases);
 }
 
-TEST(LabelEngine, OtherKeysKeptAndLabelsReplaced) {
-  LabelMap labels{{"label_l2", "stale"}, {"extra", "kept"}};
-  get_multi_level_labels("笔记", labels);
-  EXPECT_EQ(labels.size(), 4u);
-  EXPECT_EQ(labels.at("extra"), "kept");
-  EXPECT_EQ(labels.at("label_l1"), "笔记");
-  EXPECT_EQ(labels.at("label_l2"), "unknown");
-  EXPECT_EQ(labels.at("label_l3"), "unknown");
+TEST(LabelSections, DocumentKinds) {
+  const LabelCase cases[] = {
+      {"简历", "简历", U, U, 25, 0},
+      {"个人简历", "简历", "个人简历", U, 25, 0},
+      {"顺丰快递单", "单据类文档(xx单)", "快递单", U, 26, 0},
+      {"成绩表(一)(二)", "表格类文档(xx表)", "成绩表", U, 27, 0},
+      {"a表(b)c表(d)(e)", "表格类文档(xx表)", "a表(b)c表", U, 27, 0},
+      {"表(一)(二)", U, U, U, 0, 0},
+      {"考勤表格", "表格类文档(xx表)", "考勤表格", U, 27, 0},
+      {"送货单-2023", "单据类文档(xx单)", "送货单", U, 28, 0},
+      {"采购单(一)(二)", "单据类文档(xx单)", "采购订单", U, 28, 0},
+      {"出库单据", "单据类文档(xx单)", "出库单", U, 28, 0},
+      {"银行电子回单", "单据类文档(xx单)", "银行回单", U, 28, 0},
+      {"单-x", U, U, U, 0, 0},
+      {"PACKING LIST", "单据类文档(xx单)", "装箱单(PACKING LIST)", U, 28, 0},
+      {"刑事通知书", "裁判文书", "通知书", U, 29, 0},
+      {"处罚决定书", "裁判文书", "决定书", U, 29, 0},
+      {"民事决定书", "书件(xx书)", U, U, 33, 0},
+      {"民事起诉状", "诉讼文书", "起诉状", U, 30, 0},
+      {"基本存款账户信息", "存款账户信息", U, U, 31, 0},
+      {"存款账户信息", "存款账户信息", U, U, 31, 0},
+      {"单位存款账户信息", "存款账户信息", "单位存款账户信息", U, 31, 0},
+      {"病假请假条", "请假条", "病假请假条", U, 32, 0},
+      {"离婚声明书", "书件(xx书)", "声明书", "离婚声明书", 33, 0},
+      {"声明书", "书件(xx书)", "声明书", U, 33, 0},
+      {"分析报告书", "书件(xx书)", U, U, 33, 0},
+      {"某律师事务所函", "函件(xx函)", "律师事务所函", "某律师事务所函", 34, 0},
+      {"函-1", "函件(xx函)", U, U, 34, 0},
+      {"通知函", "函件(xx函)", U, U, 34, 0},
+      {"农信", U, U, U, 0, 0},
+      {"农村信", "信件(xx信)", U, U, 35, 0},
+      {"员工辞职信", "信件(xx信)", "辞职信", "员工辞职信", 35, 0},
+      {"项目申报材料", "材料类文档(xx材料)", "申报材料", "项目申报材料", 36, 0},
+      {"财务分析报告", "报告类文档(xx报告)", "分析报告", "财务分析报告", 37, 0},
+      {"方案", "方案类文档(xx方案)", "方案", U, 38, 0},
+      {"施工方案(修订)", "方案类文档(xx方案)", "施工方案(修订)", U, 38, 0},
+      {"招生宣传资料", "宣传资料", "招生宣传资料", U, 39, 0},
+      {"会议笔录", "会议记录", "会议笔录", U, 40, 0},
+      {"会议纪要", "会议记录", U, U, 40, 0},
+      {"会议记录-1", "会议记录", "会议记录-1", U, 40, 0},
+      {"询问笔录", "笔录", "询问笔录", U, 41, 0},
+      {"平面图", "图纸", "平面图", U, 42, 0},
+      {"钢琴乐谱", "乐谱", U, U, 43, 0},
+      {"手绘漫画", "绘画作品", U, U, 44, 0},
+      {"抽象图案", "绘画作品", "抽象画", U, 44, 0},
+      {"儿童画", "绘画作品", "儿童画", U, 44, 0},
+      {"儿童读物", "儿童读物", U, U, 45, 0},
+      {"电影海报", "海报", "电影海报", U, 46, 0},
+      {"广告牌", "广告", U, U, 47, 0},
+      {"户外广告", "广告", "户外广告", U, 47, 0},
+      {"公示", "公示类文档(xx公示)", U, U, 48, 0},
+  };
+  expectCases(cases);
 }
 
-TEST(LabelEngine, TitleAliasingALabelIsCopiedFirst) {
-  LabelMap labels{{"label_l1", "数学笔记"}};
-  get_multi_level_labels(labels["label_l1"], labels);
-  EXPECT_EQ(labels.at("label_l1"), "笔记");
-  EXPECT_EQ(labels.at("label_l2"), "数学笔记");
-}
-
-// Short, odd and truncated titles: every cut tests "found" first, so none of
-// these may crash, and all three labels are always set.
-TEST(LabelEngine, ShortAndMalformedTitles) {
-  const std::string titles[] = {"(",
-                                ")",
-                                "-",
-                                "【",
-                                "】",
-                                "合同-",
-                                "-合同",
-                                "(合同",
-                                "合同)",
-                                "(a)合同",
-                                "\xE5",
-                                "\xE5\x90",
-                                std::string("\0合同", 7),
-                                "复印件复印件",
-                                "a",
-                                "A"};
-  for (const std::string& title : titles) {
-    LabelMap labels;
-    get_multi_level_labels(title, labels);
-    EXPECT_EQ(labels.size(), 3u) << title;
-  }
-  LabelMap labels;
-  get_multi_level_labels("合同-", labels);
-  EXPECT_EQ(labels.at("label_l1"), "合同协议");
-}
-
-TEST(LabelEngine, LongTitles) {
-  std::string contract;
-  for (int i = 0; i < 2000; ++i) contract += "合同书";
-  LabelMap labels;
-  EXPECT_EQ(get_multi_level_labels_traced(contract, labels).section, 11);
-  std::string name;
-  for (int i = 0; i < 2000; ++i) name += "合同";
-  EXPECT_EQ(labels.at("label_l2"), name);
-
-  std::string noise(8192, 'Q');
-  EXPECT_EQ(get_multi_level_labels_traced(noise + "笔记", labels).section, 1);
+TEST(LabelSections, NoticesRecordsAndPictures) {
+  const LabelCase cases[] = {
+      {"员工手册", "手册类文档(xx手册)", "员工手册", U, 49, 0},
+      {"手册", "手册类文档(xx手册)", U, U, 49, 0},
+      {"通知", "通知类文档(xx通知)", U, U, 50, 0},
+      {"公告", "通知类文档(xx通知)", "公告", U, 50, 0},
+      {"招标公告", "通知类文档(xx通知)", "招标公告", U, 50, 0},
+      {"说明文档", "说明类文档(xx说明)", U, U, 51, 0},
+      {"使用说明", "说明类文档(xx说明)", "使用说明", U, 51, 0},
+      {"年终总结", "总结类文档(xx总结)", "年终总结", U, 52, 0},
+      {"证明", "证明类文档(xx证明)", "证明", U, 53, 0},
+      {"记录(一)", "记录类文档(xx记录)", "记录(一)", U, 54, 0},
+      {"工作记录(一)", "记录类文档(xx记录)", "工作记录(一)", U, 54, 0},
+      {"x记录(a)(b)", U, U, U, 0, 0},
+      {"聊天记录", "记录类文档(xx记录)", "聊天记录", U, 54, 0},
+      {"转账记录", "记录类文档(xx记录)", "转账记录", U, 54, 0},
+      {"入党申请", "申请类文档(xx申请)", "入党申请", U, 55, 0},
+      {"免责声明", "声明类文档(xx声明)", "免责声明", U, 56, 0},
+      {"问卷调研", "调查类文档(xx调查)", "问卷调查", U, 57, 'a'},
+      {"调查问卷-2023", "调查类文档(xx调查)", "问卷调查", "调查问卷-2023", 57, 'a'},
+      {"市场调查", "调查类文档(xx调查)", "市场调查", U, 57, 'b'},
+      {"施工日志", "日志类文档(xx日志)", "施工日志", U, 58, 0},
+      {"招标文件及投标文件", "招投标文档", "投标文件", "招标文件及投标文件", 59, 0},
+      {"投标文件", "招投标文档", "投标文件", U, 59, 0},
+      {"招投标", "招投标文档", U, U, 59, 0},
+      {"手写文档", "手写文档", U, U, 60, 0},
+      {"手写体", "手写文档", "手写体", U, 60, 0},
+      {"聊天记录截图", "聊天记录", U, U, 61, 0},
+      {"支付记录查询", "转账支付记录", "支付记录查询", U, 62, 0},
+      {"人物图像-合影", "人物照片", "合影照", U, 63, 0},
+      {"个人自拍照", "人物照片", "自拍照", U, 63, 0},
+      {"人物照片", "人物照片", U, U, 63, 0},
+      {"自然风景图像-西湖", "自然风景照片", U, U, 64, 'a'},
+      {"建筑图像-1", "建筑照片", U, U, 64, 'b'},
+      {"多肉植物照片", "植物照片", U, U, 64, 'c'},
+      {"动物图像", "动物照片", U, U, 64, 'd'},
+      {"街景照片", "街景照片", U, U, 64, 'e'},
+      {"室内场景", "室内场景照片", U, U, 65, 0},
+      {"室内设计", U, U, U, 0, 0},
+      {"美食-火锅", "美食照片", U, U, 66, 0},
+      {"思维导图-历史", "思维导图", U, U, 67, 0},
+      {"审批流程图", "流程图", U, U, 68, 0},
+      {"扫码二维码", "二维码", U, U, 69, 0},
+      {"二维码123", "二维码", U, U, 69, 0},
+      {"个人名片", "名片", U, U, 70, 0},
+      {"专用章", "印章", U, U, 71, 0},
+      {"有限公司章程", "公司章程", U, U, 72, 0},
+      {"测试", U, U, U, 0, 0},
+  };
+  expectCases(cases);
 }
 
 }  // namespace
