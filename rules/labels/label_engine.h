@@ -97,6 +97,7 @@ struct Entry {
   EntryFn fn = nullptr;
 
   constexpr Entry() = default;
+  // Not explicit: a row writes its test as it stands.
   constexpr Entry(const Condition& c) : test(c) {}
 };
 
