@@ -110,6 +110,9 @@ TEST(LabelSections, IdentityCertificateAndMedical) {
       // A named kind replaces the test-report label.
       {"医院检验报告及诊断报告", "医疗相关文档", "医疗诊断报告", U, 24, 'b'},
       {"化验单", "单据类文档(xx单)", U, U, 28, 0},
+      // The bill-head veto reads the title before its first "(", not the title.
+      {"门诊(a)收费单", "医疗相关文档", U, U, 24, 'b'},
+      {"门诊收费单(医院)", "单据类文档(xx单)", U, U, 28, 0},
   };
   expectCases(cases);
 }
