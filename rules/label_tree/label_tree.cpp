@@ -22,7 +22,7 @@ struct CompiledChain {
   std::vector<const CompiledList*> atoms;
   std::vector<std::size_t> categoryStart;  // per category, in chain order
   // Per category: the keyword hits on t, l1 and l2 its entry needs.
-  using EntryWords = NeededWords;
+  using EntryWords = rule_chain::NeededWords;
   std::vector<EntryWords> entryWords;
   // The same for every level-2 rule, in chain order, and where each
   // category's rules start.
@@ -31,7 +31,7 @@ struct CompiledChain {
 };
 
 CompiledChain::EntryWords entryWordsOf(const Condition& c, const CompiledList* const* lists) {
-  return neededWords(c, lists);
+  return rule_chain::neededWords(c, lists);
 }
 
 void compileCondition(const Condition& c, const KeywordMatcher& m, CompiledChain& out) {
