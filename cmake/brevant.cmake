@@ -112,14 +112,16 @@ function(brevant_register_library name dir includes deps)
 endfunction()
 
 # A test or benchmark program's sources, for the include check: it may
-# include the public headers of every library, and the internals of the
-# libraries named by INTERNALS_OF (a test's own library; the library whose
-# inner stages a benchmark measures).
+# include the public headers of the libraries named by REACH and of their
+# dependencies (of every library when REACH is not given), and the internals
+# of the libraries named by INTERNALS_OF (a test's own library; the library
+# whose inner stages a benchmark measures).
 function(brevant_register_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;INTERNALS_OF" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;INTERNALS_OF;REACH" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY BREVANT_PROGRAMS ${name})
   set_property(GLOBAL PROPERTY BREVANT_PROGRAM_${name}_SOURCES "${ARG_SOURCES}")
   set_property(GLOBAL PROPERTY BREVANT_PROGRAM_${name}_INTERNALS_OF "${ARG_INTERNALS_OF}")
+  set_property(GLOBAL PROPERTY BREVANT_PROGRAM_${name}_REACH "${ARG_REACH}")
 endfunction()
 
 # Writes the recorded libraries and programs to one file and adds the ctest
@@ -131,6 +133,8 @@ function(brevant_include_check)
   get_property(libs GLOBAL PROPERTY BREVANT_LIBRARIES)
   get_property(programs GLOBAL PROPERTY BREVANT_PROGRAMS)
   set(manifest ${PROJECT_BINARY_DIR}/library_boundaries.cmake)
+  # A program's reach keeps only the libraries among what it links.
+  list(JOIN libs "|" libs_regex)
   set(text "set(BREVANT_SOURCE_ROOT \"${BREVANT_SOURCE_ROOT}\")\n")
   string(APPEND text "set(BREVANT_LIBRARIES ${libs})\nset(BREVANT_PROGRAMS ${programs})\n")
   foreach(lib ${libs})
@@ -162,8 +166,11 @@ function(brevant_include_check)
   foreach(program ${programs})
     get_property(srcs GLOBAL PROPERTY BREVANT_PROGRAM_${program}_SOURCES)
     get_property(internals GLOBAL PROPERTY BREVANT_PROGRAM_${program}_INTERNALS_OF)
+    get_property(reach GLOBAL PROPERTY BREVANT_PROGRAM_${program}_REACH)
+    list(FILTER reach INCLUDE REGEX "^(${libs_regex})$")
     string(APPEND text "set(BREVANT_PROGRAM_${program}_SOURCES \"${srcs}\")\n")
     string(APPEND text "set(BREVANT_PROGRAM_${program}_INTERNALS_OF \"${internals}\")\n")
+    string(APPEND text "set(BREVANT_PROGRAM_${program}_REACH \"${reach}\")\n")
   endforeach()
   file(WRITE ${manifest} "${text}")
   add_test(NAME include_boundaries
@@ -171,16 +178,21 @@ function(brevant_include_check)
             -P ${BREVANT_SOURCE_ROOT}/cmake/check_includes.cmake)
 endfunction()
 
-# One GoogleTest executable per test folder.
+# One GoogleTest executable per test folder. It links DEPS and reaches the
+# public headers of those libraries and their dependencies; it may include
+# the internals of the libraries it tests: INTERNALS_OF, or every one of DEPS.
 function(brevant_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;INTERNALS_OF" ${ARGN})
+  if(NOT ARG_INTERNALS_OF)
+    set(ARG_INTERNALS_OF ${ARG_DEPS})
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  # A test may include the internals of the libraries it tests.
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
-  brevant_register_program(${name} SOURCES ${srcs} ${headers} INTERNALS_OF ${ARG_DEPS})
+  brevant_register_program(${name} SOURCES ${srcs} ${headers} INTERNALS_OF ${ARG_INTERNALS_OF}
+    REACH ${ARG_DEPS})
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${BREVANT_WARNINGS})
   # Tests share support headers under tests/.

@@ -8,6 +8,8 @@
 #   of the libraries it tests, a benchmark those of the one library whose
 #   inner stages it measures), or a public header includes a non-public
 #   header of its own library;
+# - a test includes a header of a library that it does not link, directly or
+#   through that library's dependencies;
 # - a project header is named by any path but the one from the project root.
 # A file belongs to the library with the longest folder that holds it;
 # includes that resolve to no library folder (system, generated or test files)
@@ -106,8 +108,12 @@ function(check_file file lib allowed internals)
       continue()
     endif()
     if(NOT inc_owner IN_LIST allowed)
+      set(who "${lib}")
+      if(NOT lib)
+        set(who "its program")
+      endif()
       message(SEND_ERROR "${file}: includes \"${inc}\" of library ${inc_owner}, "
-                         "which ${lib} does not depend on")
+                         "which ${who} does not depend on")
       math(EXPR found "${found} + 1")
       continue()
     endif()
@@ -146,11 +152,21 @@ foreach(lib ${BREVANT_LIBRARIES})
   endforeach()
 endforeach()
 
-# Tests and benchmarks may include the public headers of every library.
+# Tests and benchmarks may include the public headers of the libraries they
+# reach and of those libraries' dependencies (of every library when they name
+# no reach).
 foreach(program ${BREVANT_PROGRAMS})
+  set(allowed ${BREVANT_LIBRARIES})
+  if(BREVANT_PROGRAM_${program}_REACH)
+    set(allowed)
+    foreach(lib ${BREVANT_PROGRAM_${program}_REACH})
+      list(APPEND allowed ${allowed_${lib}})
+    endforeach()
+    list(REMOVE_DUPLICATES allowed)
+  endif()
   foreach(file ${BREVANT_PROGRAM_${program}_SOURCES})
     math(EXPR checked "${checked} + 1")
-    check_file("${file}" "" "${BREVANT_LIBRARIES}" "${BREVANT_PROGRAM_${program}_INTERNALS_OF}")
+    check_file("${file}" "" "${allowed}" "${BREVANT_PROGRAM_${program}_INTERNALS_OF}")
   endforeach()
 endforeach()
 

@@ -21,14 +21,8 @@ using CompiledList = KeywordMatcher::CompiledList;
 struct CompiledChain {
   std::vector<const CompiledList*> atoms;
   std::vector<std::size_t> categoryStart;  // per category, in chain order
-  // Per category: whether its entry can only hold through a keyword hit, and
-  // then the hit-set words of its keyword lists on t, l1 and l2. An entry of
-  // which every clause has a plain (not negated) keyword atom fails when none
-  // of those words holds a hit.
-  struct EntryWords {
-    bool needsHit = false;
-    std::uint64_t t = 0, l1 = 0, l2 = 0;
-  };
+  // Per category: the keyword hits on t, l1 and l2 its entry needs.
+  using EntryWords = rule_chain::NeededWords;
   std::vector<EntryWords> entryWords;
   // The same for every level-2 rule, in chain order, and where each
   // category's rules start.
@@ -37,24 +31,7 @@ struct CompiledChain {
 };
 
 CompiledChain::EntryWords entryWordsOf(const Condition& c, const CompiledList* const* lists) {
-  CompiledChain::EntryWords w;
-  w.needsHit = c.size > 0;
-  bool clauseHasKeyword = false;
-  for (std::size_t i = 0; i < c.size; ++i) {
-    const Atom& a = c.atoms[i];
-    if (i > 0 && a.opensClause) {
-      if (!clauseHasKeyword) w.needsHit = false;
-      clauseHasKeyword = false;
-    }
-    const bool keyword =
-        a.subject == Subject::Title || a.subject == Subject::L1 || a.subject == Subject::L2;
-    if (!keyword || a.negated || lists[i] == nullptr) continue;
-    clauseHasKeyword = true;
-    std::uint64_t& to = a.subject == Subject::Title ? w.t : a.subject == Subject::L1 ? w.l1 : w.l2;
-    to |= lists[i]->words;
-  }
-  if (!clauseHasKeyword) w.needsHit = false;
-  return w;
+  return rule_chain::neededWords(c, lists);
 }
 
 void compileCondition(const Condition& c, const KeywordMatcher& m, CompiledChain& out) {
@@ -91,7 +68,7 @@ const CompiledChain& compiledChain() {
 // lists' words holds one.
 bool mayHold(const CompiledChain::EntryWords& w, std::uint64_t tWords, std::uint64_t l1Words,
              std::uint64_t l2Words) {
-  return !w.needsHit || (w.t & tWords) != 0 || (w.l1 & l1Words) != 0 || (w.l2 & l2Words) != 0;
+  return w.mayHold(tWords, l1Words, l2Words);
 }
 
 void apply(const Write& w, const ConditionInputs& in, std::string& field) {

@@ -8,6 +8,8 @@ namespace ClassifierEngineV2 {
 
 namespace {
 
+using namespace rule_chain;
+
 // Section 11.
 constexpr std::string_view kContractHeadVeto[] = {"单", "单据"};
 constexpr std::string_view kContractWordEnds[] = {"合同", "合同书", "协议", "协议书"};
@@ -29,13 +31,13 @@ constexpr std::string_view kTaxiInvoice[] = {"出租车发票", "出租车专用
 constexpr std::string_view kInvoiceWord[] = {"invoice"};
 constexpr std::string_view kReceiptWord[] = {"receipt"};
 constexpr ChainLine kInvoiceKinds[] = {
-    {Test::Contains, kVatInvoice, "增值税发票"},
-    {Test::Contains, kUsedCarInvoice, "二手车销售统一发票"},
-    {Test::Contains, kVehicleInvoice, "机动车销售统一发票"},
-    {Test::Contains, kFixedInvoice, "定额发票"},
-    {Test::Contains, kTaxiInvoice, "出租车发票"},
-    {Test::Contains, kInvoiceWord, "invoice"},
-    {Test::Contains, kReceiptWord, "receipt"},
+    {tHas(kVatInvoice), "增值税发票"},
+    {tHas(kUsedCarInvoice), "二手车销售统一发票"},
+    {tHas(kVehicleInvoice), "机动车销售统一发票"},
+    {tHas(kFixedInvoice), "定额发票"},
+    {tHas(kTaxiInvoice), "出租车发票"},
+    {tHas(kInvoiceWord), "invoice"},
+    {tHas(kReceiptWord), "receipt"},
 };
 
 // Section 14.
@@ -161,42 +163,36 @@ std::string statementCopy(const std::string& t) {
   return s;
 }
 
-bool statementEntry(const RuleInput& in) {
-  return in.derivedHits->contains(kBankStatementNames) ||
-         (in.derivedHits->contains(kAccountWords) && in.derivedHits->contains(kDetailWord)) ||
-         in.derivedHits->equals(kFinanceRecordNames) || in.derivedHits->endsWith(kBankRecordEnds);
-}
-
-bool socialCardEntry(const RuleInput& in) {
-  const std::string& t = in.t;
-  return in.tHits->endsWith(kSocialCardEnds) || in.tHits->startsWith(kSocialCardStarts) ||
-         (endsWithSv(t, kCityCardEnd) && in.tHits->startsWith(kProvinceNames));
-}
-
 // The lists the named functions above test.
 constexpr KeywordView kNamedRuleLists[] = {
-    kContractSuffixes,   kContractTypes,      kContractWordEnds, kGenericContractWords,
-    kMedicalTicketWords, kPaymentTicketWords, kTicketKinds,      kReceiptGeneric,
-    kCompanyReceiptEnds, kBankStatementNames, kAccountWords,     kDetailWord,
-    kFinanceRecordNames, kBankRecordEnds,     kSocialCardEnds,   kSocialCardStarts,
-    kProvinceNames};
+    kContractSuffixes,     kContractTypes,      kContractWordEnds,
+    kGenericContractWords, kMedicalTicketWords, kPaymentTicketWords,
+    kTicketKinds,          kReceiptGeneric,     kCompanyReceiptEnds};
+
+// Section 17 tests the copy with "帐" written "账".
+constexpr Condition kStatementTest = derivedHas(kBankStatementNames) ||
+                                     (derivedHas(kAccountWords) && derivedHas(kDetailWord)) ||
+                                     derivedIs(kFinanceRecordNames) || derivedEnds(kBankRecordEnds);
 
 constexpr SectionRule kRules[] = {
     {11, 0, "合同协议", entryFn(contractEntry), level2Fn(contractLevel2)},
-    {12, 0, "借据/借条/欠条", endsWithAny(kIouEnds), noLevel2()},
-    {13, 0, "发票", endsWithAny(kInvoiceEnds), chain(kInvoiceKinds)},
-    {14, 0, "票据", endsWithAny(kTicketSuffixes), level2Fn(ticketLevel2)},
-    {15, 0, "收据", endsWithAny(kReceiptEnds), level2Fn(receiptLevel2)},
-    {16, 'a', "凭证类文档(xx凭证)", endsWithAny(kBookkeepingVoucherEnds), fixedLabel("记账凭证")},
-    {16, 'b', "凭证类文档(xx凭证)", endsWithAny(kVoucherEnds), noLevel2()},
-    {17, 0, "银行流水", entryFn(statementEntry), copyTitleUnless(kStatementExcept).onDerived(),
+    {12, 0, "借据/借条/欠条", tEnds(kIouEnds), noLevel2()},
+    {13, 0, "发票", tEnds(kInvoiceEnds), chain(kInvoiceKinds)},
+    {14, 0, "票据", tEnds(kTicketSuffixes), level2Fn(ticketLevel2)},
+    {15, 0, "收据", tEnds(kReceiptEnds), level2Fn(receiptLevel2)},
+    {16, 'a', "凭证类文档(xx凭证)", tEnds(kBookkeepingVoucherEnds), fixedLabel("记账凭证")},
+    {16, 'b', "凭证类文档(xx凭证)", tEnds(kVoucherEnds), noLevel2()},
+    {17, 0, "银行流水", kStatementTest, copyTitleUnless(kStatementExcept).onDerived(),
      statementCopy},
-    {18, 0, "银行卡", endsWithAny(kBankCardNames), copyTitleUnless(kBankCardExcept)},
-    {19, 0, "社保卡", entryFn(socialCardEntry), copyTitleUnless(kSocialCardExcept)},
+    {18, 0, "银行卡", tEnds(kBankCardNames), copyTitleUnless(kBankCardExcept)},
+    {19, 0, "社保卡",
+     tEnds(kSocialCardEnds) || tStarts(kSocialCardStarts) ||
+         (tEnds(kCityCardEnd) && tStarts(kProvinceNames)),
+     copyTitleUnless(kSocialCardExcept)},
 };
 
 }  // namespace
 
-SectionGroup sections_11_19() { return SectionGroup(kRules, kNamedRuleLists); }
+SectionGroup contract_finance_and_card_sections() { return SectionGroup(kRules, kNamedRuleLists); }
 
 }  // namespace ClassifierEngineV2

@@ -7,6 +7,8 @@ namespace ClassifierEngineV2 {
 
 namespace {
 
+using namespace rule_chain;
+
 constexpr std::string_view kTableMark = "表(";
 constexpr std::string_view kBillMark = "单-";
 // The table and bill cuts keep the character in front of the mark.
@@ -47,72 +49,57 @@ void billLevel2(const RuleInput& in, LabelSet& out) {
   }
 }
 
-bool judgementEntry(const RuleInput& in) {
-  return in.tHits->endsWith(kJudgementEnds) ||
-         (in.tHits->endsWith(kDecisionEnds) && in.tHits->contains(kDecisionWords));
-}
-
-bool paintingEntry(const RuleInput& in) {
-  return in.tHits->contains(kPaintingWords) ||
-         (in.tHits->contains(kChildWords) && in.tHits->contains(kPaintWords)) ||
-         (in.tHits->contains(kAbstractWords) && in.tHits->contains(kAbstractShapeWords));
-}
-
 constexpr ChainLine kPaintingKinds[] = {
-    {Test::Contains, kChildWords, "儿童画"},
-    {Test::Contains, kSketchWords, "素描画"},
-    {Test::Contains, kAbstractWords, "抽象画"},
+    {tHas(kChildWords), "儿童画"},
+    {tHas(kSketchWords), "素描画"},
+    {tHas(kAbstractWords), "抽象画"},
 };
 
 constexpr L3 kTitle = L3::TitleUnlessEntry;
 
 // The lists the named functions above test.
-constexpr KeywordView kNamedRuleLists[] = {
-    kPackingListEnds, kPurchaseOrderWords, kBankReceiptWords, kBillKinds,
-    kJudgementEnds,   kDecisionEnds,       kDecisionWords,    kPaintingWords,
-    kChildWords,      kPaintWords,         kAbstractWords,    kAbstractShapeWords};
+constexpr KeywordView kNamedRuleLists[] = {kPackingListEnds, kPurchaseOrderWords, kBankReceiptWords,
+                                           kBillKinds};
 
 constexpr SectionRule kRules[] = {
-    {25, 0, "简历", endsWithAny(kResumeEnds), copyTitleUnless(kResumeExcept)},
-    {26, 0, "单据类文档(xx单)", endsWithAny(kExpressEnds), fixedLabel("快递单")},
-    {27, 0, "表格类文档(xx表)", endsWithAny(kTableEnds).onDerived(), copyTitle().onDerived(),
-     tableTitle},
-    {28, 0, "单据类文档(xx单)",
-     endsWithAny(kBillEnds).unless(Test::EndsWith, kBillVeto).onDerived(), level2Fn(billLevel2),
-     billTitle},
-    {29, 0, "裁判文书", entryFn(judgementEntry), firstHitLoop(Test::Contains, kJudgementKinds)},
-    {30, 0, "诉讼文书", endsWithAny(kPleadingEnds), firstHitLoop(Test::Contains, kPleadingKinds)},
-    {31, 0, "存款账户信息", endsWithAny(kDepositEnds), copyTitleUnless(kDepositExcept)},
-    {32, 0, "请假条", endsWithAny(kLeaveEnds), copyTitleUnless(kLeaveExcept)},
-    {33, 0, "书件(xx书)", endsWithAny(kBookEnds),
-     firstHitLoop(Test::EndsWith, kBookKinds, "", kTitle)},
-    {34, 0, "函件(xx函)",
-     endsWithAny(kOfficialLetterEnds).orElse(Test::Contains, kOfficialLetterMarks),
+    {25, 0, "简历", tEnds(kResumeEnds), copyTitleUnless(kResumeExcept)},
+    {26, 0, "单据类文档(xx单)", tEnds(kExpressEnds), fixedLabel("快递单")},
+    {27, 0, "表格类文档(xx表)", derivedEnds(kTableEnds), copyTitle().onDerived(), tableTitle},
+    {28, 0, "单据类文档(xx单)", derivedEnds(kBillEnds) && !derivedEnds(kBillVeto),
+     level2Fn(billLevel2), billTitle},
+    {29, 0, "裁判文书", tEnds(kJudgementEnds) || (tEnds(kDecisionEnds) && tHas(kDecisionWords)),
+     firstHitLoop(Test::Contains, kJudgementKinds)},
+    {30, 0, "诉讼文书", tEnds(kPleadingEnds), firstHitLoop(Test::Contains, kPleadingKinds)},
+    {31, 0, "存款账户信息", tEnds(kDepositEnds), copyTitleUnless(kDepositExcept)},
+    {32, 0, "请假条", tEnds(kLeaveEnds), copyTitleUnless(kLeaveExcept)},
+    {33, 0, "书件(xx书)", tEnds(kBookEnds), firstHitLoop(Test::EndsWith, kBookKinds, "", kTitle)},
+    {34, 0, "函件(xx函)", tEnds(kOfficialLetterEnds) || tHas(kOfficialLetterMarks),
      firstHitLoop(Test::EndsWith, kOfficialLetterKinds, "", kTitle)},
-    {35, 0, "信件(xx信)", endsWithAny(kLetterEnds).unless(Test::EndsWith, kLetterVeto),
+    {35, 0, "信件(xx信)", tEnds(kLetterEnds) && !tEnds(kLetterVeto),
      firstHitLoop(Test::EndsWith, kLetterKinds, "", kTitle)},
-    {36, 0, "材料类文档(xx材料)", endsWithAny(kMaterialEnds),
+    {36, 0, "材料类文档(xx材料)", tEnds(kMaterialEnds),
      firstHitLoop(Test::EndsWith, kMaterialKinds, "", kTitle)},
-    {37, 0, "报告类文档(xx报告)", endsWithAny(kReportEnds),
+    {37, 0, "报告类文档(xx报告)", tEnds(kReportEnds),
      firstHitLoop(Test::EndsWith, kReportKinds, "", kTitle)},
-    {38, 0, "方案类文档(xx方案)", endsWithAny(kPlanEnds).orElse(Test::Contains, kPlanMarks),
-     copyTitle()},
-    {39, 0, "宣传资料", endsWithAny(kPublicityEnds), copyTitleUnless(kPublicityExcept)},
-    {40, 0, "会议记录", endsWithAny(kMinutesEnds).orElse(Test::StartsWith, kMinutesPrefixes),
+    {38, 0, "方案类文档(xx方案)", tEnds(kPlanEnds) || tHas(kPlanMarks), copyTitle()},
+    {39, 0, "宣传资料", tEnds(kPublicityEnds), copyTitleUnless(kPublicityExcept)},
+    {40, 0, "会议记录", tEnds(kMinutesEnds) || tStarts(kMinutesPrefixes),
      copyTitleUnless(kMinutesExcept)},
-    {41, 0, "笔录", endsWithAny(kTranscriptEnds), copyTitleUnless(kTranscriptExcept)},
-    {42, 0, "图纸", endsWithAny(kDrawingEnds), copyTitleUnless(kDrawingExcept)},
-    {43, 0, "乐谱", containsAny(kScoreWords), noLevel2()},
-    {44, 0, "绘画作品", entryFn(paintingEntry), chain(kPaintingKinds)},
-    {45, 0, "儿童读物", containsAny(kChildBookWords), noLevel2()},
-    {46, 0, "海报", endsWithAny(kPosterEnds), copyTitleUnless(kPosterExcept)},
-    {47, 0, "广告", endsWithAny(kAdvertEnds), copyTitleUnless(kAdvertExcept)},
-    {48, 0, "公示类文档(xx公示)", endsWithAny(kPublicNoticeEnds),
-     copyTitleUnless(kPublicNoticeExcept)},
+    {41, 0, "笔录", tEnds(kTranscriptEnds), copyTitleUnless(kTranscriptExcept)},
+    {42, 0, "图纸", tEnds(kDrawingEnds), copyTitleUnless(kDrawingExcept)},
+    {43, 0, "乐谱", tHas(kScoreWords), noLevel2()},
+    {44, 0, "绘画作品",
+     tHas(kPaintingWords) || (tHas(kChildWords) && tHas(kPaintWords)) ||
+         (tHas(kAbstractWords) && tHas(kAbstractShapeWords)),
+     chain(kPaintingKinds)},
+    {45, 0, "儿童读物", tHas(kChildBookWords), noLevel2()},
+    {46, 0, "海报", tEnds(kPosterEnds), copyTitleUnless(kPosterExcept)},
+    {47, 0, "广告", tEnds(kAdvertEnds), copyTitleUnless(kAdvertExcept)},
+    {48, 0, "公示类文档(xx公示)", tEnds(kPublicNoticeEnds), copyTitleUnless(kPublicNoticeExcept)},
 };
 
 }  // namespace
 
-SectionGroup sections_25_48() { return SectionGroup(kRules, kNamedRuleLists); }
+SectionGroup document_kind_sections() { return SectionGroup(kRules, kNamedRuleLists); }
 
 }  // namespace ClassifierEngineV2

@@ -7,14 +7,11 @@ namespace ClassifierEngineV2 {
 
 namespace {
 
+using namespace rule_chain;
+
 // Section 20.
 constexpr std::string_view kIdCard = "身份证";
 constexpr std::string_view kIdCardAndOthers = "身份证和其他";
-
-bool idCardEntry(const RuleInput& in) {
-  return endsWithSv(in.t, kIdCard) ||
-         (in.tHits->startsWith(kIdPairPrefixes) && in.tHits->endsWith(kIdPairEnds));
-}
 
 void idCardLevel2(const RuleInput& in, LabelSet& out) {
   const std::string& t = in.t;
@@ -40,23 +37,23 @@ void idCardLevel2(const RuleInput& in, LabelSet& out) {
 
 // Section 21 (a): the named kinds first, then the first name the title holds.
 constexpr ChainLine kCertificateKinds[] = {
-    {Test::EndsWith, kHouseholdRegisterNames, "户口簿"},
-    {Test::EndsWith, kPassportNames, "护照"},
-    {Test::EndsWith, kDisabilityCardNames, "残疾人证"},
-    {Test::EndsWith, kDrivingBothNames, "驾驶证和行驶证"},
-    {Test::EndsWith, kDrivingLicenceNames, "驾驶证"},
-    {Test::EndsWith, kMarriageCertNames, "结婚证"},
-    {Test::EndsWith, kDivorceCertNames, "离婚证"},
-    {Test::EndsWith, kPostCertNames, "上岗证"},
-    {Test::EndsWith, kQualificationCertNames, "资格证书"},
-    {Test::EndsWith, kPropertyCertificateNames, "房产证"},
-    {Test::EndsWith, kLandUseCertNames, "土地使用权证"},
-    {Test::EndsWith, kVehicleRegistrationNames, "机动车登记证书"},
+    {tEnds(kHouseholdRegisterNames), "户口簿"},
+    {tEnds(kPassportNames), "护照"},
+    {tEnds(kDisabilityCardNames), "残疾人证"},
+    {tEnds(kDrivingBothNames), "驾驶证和行驶证"},
+    {tEnds(kDrivingLicenceNames), "驾驶证"},
+    {tEnds(kMarriageCertNames), "结婚证"},
+    {tEnds(kDivorceCertNames), "离婚证"},
+    {tEnds(kPostCertNames), "上岗证"},
+    {tEnds(kQualificationCertNames), "资格证书"},
+    {tEnds(kPropertyCertificateNames), "房产证"},
+    {tEnds(kLandUseCertNames), "土地使用权证"},
+    {tEnds(kVehicleRegistrationNames), "机动车登记证书"},
 };
 
 void certificateLevel2(const RuleInput& in, LabelSet& out) {
   for (const ChainLine& line : kCertificateKinds) {
-    if (keywordTest(line.test, in.t, line.keys)) {
+    if (holds(line.test, in)) {
       out.l2 = std::string(line.label);
       return;
     }
@@ -73,11 +70,6 @@ constexpr std::string_view kDegreeCert = "学位证书";
 constexpr std::string_view kQualityCertEnds[] = {"合格证"};
 constexpr std::string_view kCertificateExcept[] = {"证书"};
 
-bool diplomaAndDegreeEntry(const RuleInput& in) {
-  return in.t.find(kGraduationCert) != std::string::npos &&
-         in.t.find(kDegreeCert) != std::string::npos;
-}
-
 // Section 23.
 constexpr std::string_view kAwardEnds[] = {"奖状"};
 
@@ -86,13 +78,10 @@ std::string medicalHead(const std::string& t) { return t.substr(0, t.find('('));
 
 constexpr std::string_view kLabReportTitle = "检验报告单";
 
-bool medicalEntry(const RuleInput& in) {
-  const std::string& t = in.t;
-  return (in.tHits->contains(kMedicalKeywords) && !in.derivedHits->endsWith(kBillHeadEnds)) ||
-         (in.tHits->contains(kMedicalExamKeywords) && in.tHits->contains(kReportOrScanWords)) ||
-         (in.tHits->contains(kLabReportWords) && in.tHits->contains(kMedicalPlaceWords)) ||
-         in.tHits->contains(kHealthCareKeywords) || t == kLabReportTitle;
-}
+constexpr Condition kMedicalTest = (tHas(kMedicalKeywords) && !derivedEnds(kBillHeadEnds)) ||
+                                   (tHas(kMedicalExamKeywords) && tHas(kReportOrScanWords)) ||
+                                   (tHas(kLabReportWords) && tHas(kMedicalPlaceWords)) ||
+                                   tHas(kHealthCareKeywords) || tIs(kLabReportTitle);
 
 constexpr std::string_view kMedicalRecordWords[] = {"病历"};
 constexpr std::string_view kDoctorOrderWords[] = {"医嘱单"};
@@ -100,19 +89,16 @@ constexpr std::string_view kPrescriptionWords[] = {"处方笺"};
 constexpr std::string_view kConsentWords[] = {"知情同意书"};
 constexpr std::string_view kCourseRecordWords[] = {"病程记录"};
 constexpr ChainLine kMedicalKinds[] = {
-    {Test::Contains, kDiagnosisReportWords, "医疗诊断报告"},
-    {Test::Contains, kMedicalRecordWords, "病历"},
-    {Test::Contains, kDoctorOrderWords, "医嘱单"},
-    {Test::Contains, kPrescriptionWords, "处方笺"},
-    {Test::Contains, kConsentWords, "知情同意书"},
-    {Test::Contains, kCourseRecordWords, "病程记录"},
+    {tHas(kDiagnosisReportWords), "医疗诊断报告"}, {tHas(kMedicalRecordWords), "病历"},
+    {tHas(kDoctorOrderWords), "医嘱单"},           {tHas(kPrescriptionWords), "处方笺"},
+    {tHas(kConsentWords), "知情同意书"},           {tHas(kCourseRecordWords), "病程记录"},
 };
 
 void medicalLevel2(const RuleInput& in, LabelSet& out) {
   if (in.tHits->contains(kMedicalTestReportKeywords)) out.l2 = "医疗检验报告";
   // A named kind replaces the test-report label.
   for (const ChainLine& line : kMedicalKinds) {
-    if (keywordTest(line.test, in.t, line.keys)) {
+    if (holds(line.test, in)) {
       out.l2 = std::string(line.label);
       return;
     }
@@ -120,27 +106,29 @@ void medicalLevel2(const RuleInput& in, LabelSet& out) {
 }
 
 // The lists the named functions above test.
-constexpr KeywordView kNamedRuleLists[] = {
-    kIdPairPrefixes,  kIdPairEnds,        kCardAndIdEnds,       kCertificateNames,
-    kMedicalKeywords, kBillHeadEnds,      kMedicalExamKeywords, kReportOrScanWords,
-    kLabReportWords,  kMedicalPlaceWords, kHealthCareKeywords,  kMedicalTestReportKeywords};
+constexpr KeywordView kNamedRuleLists[] = {kIdPairPrefixes, kCardAndIdEnds, kCertificateNames,
+                                           kMedicalTestReportKeywords};
 
 constexpr SectionRule kRules[] = {
-    {20, 0, "证件", entryFn(idCardEntry), level2Fn(idCardLevel2)},
-    {21, 'a', "证件", endsWithAny(kCertificateNames), level2Fn(certificateLevel2)},
-    {21, 'b', "证件", endsWithAny(kPermitNames), firstHitLoop(Test::Contains, kPermitNames)},
-    {21, 'c', "证件", endsWithAny(kIdDocumentEnds), noLevel2()},
-    {22, 'a', "证书", entryFn(diplomaAndDegreeEntry), fixedLabel("毕业证书和学位证书")},
-    {22, 'b', "证书", endsWithAny(kQualityCertEnds),
+    {20, 0, "证件", tEnds(kIdCard) || (tStarts(kIdPairPrefixes) && tEnds(kIdPairEnds)),
+     level2Fn(idCardLevel2)},
+    {21, 'a', "证件", tEnds(kCertificateNames), level2Fn(certificateLevel2)},
+    {21, 'b', "证件", tEnds(kPermitNames), firstHitLoop(Test::Contains, kPermitNames)},
+    {21, 'c', "证件", tEnds(kIdDocumentEnds), noLevel2()},
+    {22, 'a', "证书", tHas(kGraduationCert) && tHas(kDegreeCert), fixedLabel("毕业证书和学位证书")},
+    {22, 'b', "证书", tEnds(kQualityCertEnds),
      firstHitLoop(Test::EndsWith, kQualityCertEnds, "", L3::TitleUnlessEntry)},
-    {22, 'c', "证书", endsWithAny(kCertificateEnds), copyTitleUnless(kCertificateExcept)},
-    {23, 0, "奖状", endsWithAny(kAwardEnds), copyTitleUnless(kAwardEnds)},
-    {24, 'a', "医疗相关文档", endsWithAny(kPhysicalExamEnds), fixedLabel("体检报告")},
-    {24, 'b', "医疗相关文档", entryFn(medicalEntry), level2Fn(medicalLevel2), medicalHead},
+    {22, 'c', "证书", tEnds(kCertificateEnds), copyTitleUnless(kCertificateExcept)},
+    {23, 0, "奖状", tEnds(kAwardEnds), copyTitleUnless(kAwardEnds)},
+    {24, 'a', "医疗相关文档", tEnds(kPhysicalExamEnds), fixedLabel("体检报告")},
+    // The bill-head veto reads the title before its first "(".
+    {24, 'b', "医疗相关文档", kMedicalTest, level2Fn(medicalLevel2), medicalHead},
 };
 
 }  // namespace
 
-SectionGroup sections_20_24() { return SectionGroup(kRules, kNamedRuleLists); }
+SectionGroup identity_certificate_and_medical_sections() {
+  return SectionGroup(kRules, kNamedRuleLists);
+}
 
 }  // namespace ClassifierEngineV2

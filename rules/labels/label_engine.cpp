@@ -23,11 +23,17 @@ bool equalsAny(std::string_view s, KeywordView keys) {
   return false;
 }
 
+rule_chain::ConditionInputs conditionInputs(const RuleInput& in) {
+  return {in.t, {}, {}, false, in.tHits, nullptr, nullptr, in.derived, in.derivedHits};
+}
+
 bool entryHolds(const Entry& e, const RuleInput& in) {
   if (e.fn != nullptr) return e.fn(in);
-  const KeywordHits& s = e.derived ? *in.derivedHits : *in.tHits;
-  const bool hit = keywordTest(e.test, s, e.keys) || keywordTest(e.altTest, s, e.altKeys);
-  return hit && !keywordTest(e.vetoTest, s, e.vetoKeys);
+  return holds(e.test, in);
+}
+
+bool keywordTest(Test test, const KeywordHits& hits, KeywordView keys) {
+  return hits.any(test, keys);
 }
 
 void loopHit(const Level2& b, const std::string& s, std::string_view entry, LabelSet& out) {
@@ -64,7 +70,7 @@ void runLevel2(const Level2& b, const RuleInput& in, LabelSet& out) {
     case Level2Kind::Chain:
       for (std::size_t i = 0; i < b.lineCount; ++i) {
         const ChainLine& line = b.lines[i];
-        if (keywordTest(line.test, hits, line.keys)) {
+        if (holds(line.test, in)) {
           out.l2.assign(line.label.data(), line.label.size());
           return;
         }
@@ -78,12 +84,9 @@ void runLevel2(const Level2& b, const RuleInput& in, LabelSet& out) {
 
 }  // namespace
 
-bool keywordTest(Test test, std::string_view s, KeywordView keys) {
-  return plainFirstHit(test, s, keys) >= 0;
-}
-
-bool keywordTest(Test test, const KeywordHits& hits, KeywordView keys) {
-  return hits.any(test, keys);
+bool holds(const Condition& test, const RuleInput& in) {
+  // Without hits the tests search plainly.
+  return rule_chain::holdsWith(test, conditionInputs(in), nullptr);
 }
 
 std::string prepare_label_title(const std::string& title) {
@@ -99,26 +102,17 @@ std::string prepare_label_title(const std::string& title) {
 
 namespace {
 
-// Whether a rule's entry can only hold through a keyword hit on t, and then
-// the hit-set words of its lists: a rule none of whose words holds a hit is
-// passed over without being tried.
-struct RuleWords {
-  bool needsHit = false;
-  std::uint64_t words = 0;
-};
+// The keyword hits on t that a rule's entry needs: a rule none of whose
+// words holds a hit is passed over without being tried. A named entry test
+// needs none that the engine can see.
+using RuleWords = rule_chain::NeededWords;
 
 RuleWords ruleWordsOf(const SectionRule& r, const KeywordMatcher& m) {
-  RuleWords w;
-  const Entry& e = r.entry;
-  if (e.fn != nullptr || e.derived) return w;
-  const KeywordMatcher::CompiledList* keys = m.find(e.keys);
-  const KeywordMatcher::CompiledList* alt = m.find(e.altKeys);
-  // A list that was not compiled is searched plainly: it has no words.
-  if ((keys == nullptr && !e.keys.empty()) || (alt == nullptr && !e.altKeys.empty())) return w;
-  w.needsHit = true;
-  if (keys != nullptr) w.words |= keys->words;
-  if (alt != nullptr) w.words |= alt->words;
-  return w;
+  const Condition& test = r.entry.test;
+  if (r.entry.fn != nullptr) return RuleWords();
+  const KeywordMatcher::CompiledList* lists[Condition::kCapacity] = {};
+  for (std::size_t i = 0; i < test.size; ++i) lists[i] = m.find(test.atoms[i].keywords());
+  return rule_chain::neededWords(test, lists);
 }
 
 struct GroupWords {
@@ -167,7 +161,7 @@ SectionHit run_label_groups(const SectionGroup* groups, std::size_t count, const
         [&](const SectionRule& rule) {
           if (words != nullptr) {
             const RuleWords& w = words[&rule - g.rules];
-            if (w.needsHit && (w.words & tWords) == 0) return false;
+            if (!w.mayHold(tWords)) return false;
           }
           // The copy is made before the entry test, whether the rule holds or not.
           const bool hasCopy = rule.derive != nullptr;
@@ -187,11 +181,15 @@ SectionHit run_label_groups(const SectionGroup* groups, std::size_t count, const
 
 namespace {
 
+void addConditionLists(const Condition& c, std::vector<KeywordView>& lists) {
+  for (std::size_t i = 0; i < c.size; ++i) lists.push_back(c.atoms[i].keywords());
+}
+
 void addLevel2Lists(const Level2& b, std::vector<KeywordView>& lists) {
   lists.push_back(b.keys);
   // The loops test their keywords one at a time.
   for (const std::string_view& k : b.keys) lists.push_back(KeywordView(&k, 1));
-  for (std::size_t i = 0; i < b.lineCount; ++i) lists.push_back(b.lines[i].keys);
+  for (std::size_t i = 0; i < b.lineCount; ++i) addConditionLists(b.lines[i].test, lists);
 }
 
 }  // namespace
@@ -202,9 +200,7 @@ std::vector<KeywordView> label_rule_keyword_lists() {
     for (std::size_t i = 0; i < g.namedListCount; ++i) lists.push_back(g.namedLists[i]);
     for (std::size_t i = 0; i < g.size; ++i) {
       const SectionRule& r = g.rules[i];
-      lists.push_back(r.entry.keys);
-      lists.push_back(r.entry.altKeys);
-      lists.push_back(r.entry.vetoKeys);
+      addConditionLists(r.entry.test, lists);
       addLevel2Lists(r.level2, lists);
     }
   }
@@ -217,8 +213,9 @@ const KeywordMatcher& label_rule_keyword_matcher() {
 }
 
 SectionGroups label_rule_groups() {
-  return {
-      {sections_01_10(), sections_11_19(), sections_20_24(), sections_25_48(), sections_49_72()}};
+  return {{study_and_exam_sections(), contract_finance_and_card_sections(),
+           identity_certificate_and_medical_sections(), document_kind_sections(),
+           notice_record_and_picture_sections()}};
 }
 
 SectionHit run_label_rules(const std::string& t, LabelSet& out) {

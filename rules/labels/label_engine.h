@@ -15,32 +15,36 @@
 // of SectionRule, in decision order:
 //
 //   constexpr SectionRule kRules[] = {
-//       {25, 0, "简历", endsWithAny(kResumeEnds), copyTitleUnless(kResumeExcept)},
-//       {43, 0, "乐谱", containsAny(kScore), noLevel2()},
-//       {33, 0, "书件(xx书)", endsWithAny(kBook), firstHitLoop(Test::EndsWith, kBookKinds, "",
-//                                                            L3::TitleUnlessEntry)},
+//       {25, 0, "简历", tEnds(kResumeEnds), copyTitleUnless(kResumeExcept)},
+//       {43, 0, "乐谱", tHas(kScore), noLevel2()},
+//       {34, 0, "函件(xx函)", tEnds(kLetterEnds) || tHas(kLetterMarks),
+//        firstHitLoop(Test::EndsWith, kLetterKinds, "", L3::TitleUnlessEntry)},
 //   };
-//   SectionGroup sections_25_48() { return SectionGroup(kRules); }
+//   SectionGroup document_kind_sections() { return SectionGroup(kRules); }
 //
 // A section of several rules is several rows with the same section number and
 // the rule letters 'a', 'b', ... (rule 0 for a single-rule section).
 //
-// Entry tests (Entry): `endsWithAny(L)`, `containsAny(L)`, `startsWithAny(L)`,
-// `equalsAny(L)`, each optionally `.orElse(Test, L)` (or) and `.unless(Test, L)`
-// (and not); the value is (primary or alternative) and not veto, short-circuit.
-// Anything else is `entryFn(f)` with `bool f(const RuleInput&)`.
+// Entry tests are written in the test language of the rule chains
+// (rules/text/rule_chain.h): atoms on the title, `tHas(K)`, `tEnds(K)`,
+// `tStarts(K)`, `tIs(K)`, and on the derived copy, `derivedHas(K)`,
+// `derivedEnds(K)`, `derivedStarts(K)`, `derivedIs(K)`, joined by ||, && and
+// ! (on one atom), K one keyword or a list. A test that resists the form is
+// `entryFn(f)` with `bool f(const RuleInput&)`.
 //
 // Level-2 blocks (Level2): `noLevel2()`, `fixedLabel("x")`, `copyTitle()`,
 // `copyTitleUnless(E)`, `firstHitLoop(test, K, suffix, L3)`,
-// `everyHitLoop(test, K, suffix, L3)`, `chain(lines)` (a first-hit chain of
-// ChainLine {test, keys, label}), or `level2Fn(f)` with
+// `everyHitLoop(test, K, suffix, L3)` (test: the keyword test each entry of K
+// is tried with), `chain(lines)` (a first-hit chain of ChainLine {test,
+// label}, its tests in the same language), or `level2Fn(f)` with
 // `void f(const RuleInput&, LabelSet&)` for blocks that resist a table.
 //
 // Derived copies: a rule may name `std::string derive(const std::string& t)`
 // as its last field. The engine makes the copy before the entry test (whether
-// the rule holds or not) and hands it as RuleInput::derived. The data forms
-// test and copy t by default; `.onDerived()` on an Entry or Level2 makes them
-// use the derived copy instead. Without a derive function, derived == t.
+// the rule holds or not) and hands it to the derived atoms and as
+// RuleInput::derived. The copy blocks and loops copy and test t by default;
+// `.onDerived()` on a Level2 makes them use the derived copy instead. Without
+// a derive function, derived == t.
 //
 // All tests are byte-wise and case-sensitive on the prepared title (ASCII
 // lower-cased, one trailing "复印件" cut, label-tree preprocessing applied, no
@@ -54,6 +58,7 @@
 #include <vector>
 
 #include "rules/text/keyword_matcher.h"
+#include "rules/text/rule_chain.h"
 #include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
@@ -74,69 +79,37 @@ struct RuleInput {
   const KeywordHits* derivedHits = nullptr;
 };
 
-// The label tables name the keyword tests of the matcher by this short name.
-// A test of an empty list never holds: a rule without an alternative or a
-// veto leaves those lists empty.
+// The loops name the keyword test each entry is tried with by this short
+// name.
 using Test = KeywordTest;
+using rule_chain::Condition;
 
-// One keyword test of t (or s) against a whole list.
-bool keywordTest(Test test, std::string_view s, KeywordView keys);
-// The same test through the keyword hits of a text.
-bool keywordTest(Test test, const KeywordHits& hits, KeywordView keys);
+// Whether a test holds on the title and derived copy of a rule.
+bool holds(const Condition& test, const RuleInput& in);
 
 using EntryFn = bool (*)(const RuleInput&);
 using Level2Fn = void (*)(const RuleInput&, LabelSet&);
 using DeriveFn = std::string (*)(const std::string& t);
 
+// A rule's entry: a test in the chains' language, or a named function.
 struct Entry {
-  Test test = Test::Contains;
-  KeywordView keys;
-  Test altTest = Test::Contains;
-  KeywordView altKeys;
-  Test vetoTest = Test::Contains;
-  KeywordView vetoKeys;
+  Condition test;
   EntryFn fn = nullptr;
-  bool derived = false;
 
-  constexpr Entry orElse(Test t, KeywordView k) const {
-    Entry e = *this;
-    e.altTest = t;
-    e.altKeys = k;
-    return e;
-  }
-  constexpr Entry unless(Test t, KeywordView k) const {
-    Entry e = *this;
-    e.vetoTest = t;
-    e.vetoKeys = k;
-    return e;
-  }
-  constexpr Entry onDerived() const {
-    Entry e = *this;
-    e.derived = true;
-    return e;
-  }
+  constexpr Entry() = default;
+  // Not explicit: a row writes its test as it stands.
+  constexpr Entry(const Condition& c) : test(c) {}
 };
 
-constexpr Entry entryOf(Test t, KeywordView k) {
-  Entry e;
-  e.test = t;
-  e.keys = k;
-  return e;
-}
-constexpr Entry containsAny(KeywordView k) { return entryOf(Test::Contains, k); }
-constexpr Entry endsWithAny(KeywordView k) { return entryOf(Test::EndsWith, k); }
-constexpr Entry startsWithAny(KeywordView k) { return entryOf(Test::StartsWith, k); }
-constexpr Entry equalsAny(KeywordView k) { return entryOf(Test::Equals, k); }
 constexpr Entry entryFn(EntryFn f) {
   Entry e;
   e.fn = f;
   return e;
 }
 
-// One line of a first-hit chain: when the test of keys holds, label_l2 = label.
+// One line of a first-hit chain: when its test holds, label_l2 = label.
 struct ChainLine {
-  Test test;
-  KeywordView keys;
+  Condition test;
   std::string_view label;
 };
 
@@ -239,14 +212,12 @@ struct SectionGroup {
       : rules(a), size(N), namedLists(lists), namedListCount(M) {}
 };
 
-// The groups, in chain order, named by their section numbers: study and
-// exams, contracts, finance and cards, identity, certificates and medical,
-// document kinds, notices, records and pictures (one file each).
-SectionGroup sections_01_10();
-SectionGroup sections_11_19();
-SectionGroup sections_20_24();
-SectionGroup sections_25_48();
-SectionGroup sections_49_72();
+// The groups in chain order, each in the file of the same name.
+SectionGroup study_and_exam_sections();
+SectionGroup contract_finance_and_card_sections();
+SectionGroup identity_certificate_and_medical_sections();
+SectionGroup document_kind_sections();
+SectionGroup notice_record_and_picture_sections();
 
 // The five groups above, in chain order.
 struct SectionGroups {

@@ -8,6 +8,8 @@ namespace ClassifierEngineV2 {
 
 namespace {
 
+using namespace rule_chain;
+
 constexpr std::string_view kRecordMark = "记录(";
 
 // Section 54: a bracketed tail after a record title is not part of its kind.
@@ -25,68 +27,54 @@ void questionnaireLevel2(const RuleInput& in, LabelSet& out) {
   if (!generic) out.l3 = in.t;
 }
 
-bool indoorSceneEntry(const RuleInput& in) {
-  return in.tHits->contains(kIndoorWords) && in.tHits->contains(kSceneWords);
-}
-
 constexpr ChainLine kPortraitKinds[] = {
-    {Test::Contains, kSelfieWords, "自拍照"},
-    {Test::Contains, kGroupPhotoWords, "合影照"},
-    {Test::Contains, kIdPhotoWords, "证件照"},
+    {tHas(kSelfieWords), "自拍照"},
+    {tHas(kGroupPhotoWords), "合影照"},
+    {tHas(kIdPhotoWords), "证件照"},
 };
 
-constexpr Entry photoKind(KeywordView ends, KeywordView starts) {
-  return endsWithAny(ends).orElse(Test::StartsWith, starts);
+constexpr Condition photoKind(KeywordView ends, KeywordView starts) {
+  return tEnds(ends) || tStarts(starts);
 }
 
-// The lists the named functions above test.
-constexpr KeywordView kNamedRuleLists[] = {kIndoorWords, kSceneWords};
-
 constexpr SectionRule kRules[] = {
-    {49, 0, "手册类文档(xx手册)", endsWithAny(kHandbookEnds), copyTitleUnless(kHandbookExcept)},
-    {50, 0, "通知类文档(xx通知)", endsWithAny(kNoticeEnds), copyTitleUnless(kNoticeExcept)},
-    {51, 0, "说明类文档(xx说明)", endsWithAny(kExplanationEnds),
-     copyTitleUnless(kExplanationExcept)},
-    {52, 0, "总结类文档(xx总结)", endsWithAny(kSummaryEnds), copyTitleUnless(kSummaryExcept)},
-    {53, 0, "证明类文档(xx证明)", endsWithAny(kCertificationEnds), copyTitle()},
+    {49, 0, "手册类文档(xx手册)", tEnds(kHandbookEnds), copyTitleUnless(kHandbookExcept)},
+    {50, 0, "通知类文档(xx通知)", tEnds(kNoticeEnds), copyTitleUnless(kNoticeExcept)},
+    {51, 0, "说明类文档(xx说明)", tEnds(kExplanationEnds), copyTitleUnless(kExplanationExcept)},
+    {52, 0, "总结类文档(xx总结)", tEnds(kSummaryEnds), copyTitleUnless(kSummaryExcept)},
+    {53, 0, "证明类文档(xx证明)", tEnds(kCertificationEnds), copyTitle()},
     // The label is the whole title, not the cut copy.
-    {54, 0, "记录类文档(xx记录)", endsWithAny(kRecordEnds).onDerived(),
-     copyTitleUnless(kRecordExcept), recordTitle},
-    {55, 0, "申请类文档(xx申请)", endsWithAny(kApplicationEnds),
-     copyTitleUnless(kApplicationExcept)},
-    {56, 0, "声明类文档(xx声明)", endsWithAny(kDeclarationEnds),
-     copyTitleUnless(kDeclarationExcept)},
-    {57, 'a', "调查类文档(xx调查)",
-     endsWithAny(kQuestionnaireEnds).orElse(Test::StartsWith, kQuestionnairePrefixes),
+    {54, 0, "记录类文档(xx记录)", derivedEnds(kRecordEnds), copyTitleUnless(kRecordExcept),
+     recordTitle},
+    {55, 0, "申请类文档(xx申请)", tEnds(kApplicationEnds), copyTitleUnless(kApplicationExcept)},
+    {56, 0, "声明类文档(xx声明)", tEnds(kDeclarationEnds), copyTitleUnless(kDeclarationExcept)},
+    {57, 'a', "调查类文档(xx调查)", tEnds(kQuestionnaireEnds) || tStarts(kQuestionnairePrefixes),
      level2Fn(questionnaireLevel2)},
-    {57, 'b', "调查类文档(xx调查)", endsWithAny(kSurveyEnds), copyTitleUnless(kSurveyExcept)},
-    {58, 0, "日志类文档(xx日志)", endsWithAny(kLogEnds), copyTitleUnless(kLogExcept)},
-    {59, 0, "招投标文档", containsAny(kTenderWords),
+    {57, 'b', "调查类文档(xx调查)", tEnds(kSurveyEnds), copyTitleUnless(kSurveyExcept)},
+    {58, 0, "日志类文档(xx日志)", tEnds(kLogEnds), copyTitleUnless(kLogExcept)},
+    {59, 0, "招投标文档", tHas(kTenderWords),
      everyHitLoop(Test::Contains, kTenderKinds, "", L3::TitleUnlessEntry)},
-    {60, 0, "手写文档", startsWithAny(kHandwritingPrefixes), copyTitleUnless(kHandwritingExcept)},
-    {61, 0, "聊天记录", endsWithAny(kChatShotEnds), copyTitleUnless(kChatShotExcept)},
-    {62, 0, "转账支付记录", endsWithAny(kTransferQueryEnds), copyTitle()},
-    {63, 0, "人物照片", endsWithAny(kPortraitEnds).orElse(Test::StartsWith, kPortraitPrefixes),
-     chain(kPortraitKinds)},
+    {60, 0, "手写文档", tStarts(kHandwritingPrefixes), copyTitleUnless(kHandwritingExcept)},
+    {61, 0, "聊天记录", tEnds(kChatShotEnds), copyTitleUnless(kChatShotExcept)},
+    {62, 0, "转账支付记录", tEnds(kTransferQueryEnds), copyTitle()},
+    {63, 0, "人物照片", tEnds(kPortraitEnds) || tStarts(kPortraitPrefixes), chain(kPortraitKinds)},
     {64, 'a', kPhotoKindLabels[0], photoKind(kPhotoKind0Ends, kPhotoKind0Starts), noLevel2()},
     {64, 'b', kPhotoKindLabels[1], photoKind(kPhotoKind1Ends, kPhotoKind1Starts), noLevel2()},
     {64, 'c', kPhotoKindLabels[2], photoKind(kPhotoKind2Ends, kPhotoKind2Starts), noLevel2()},
     {64, 'd', kPhotoKindLabels[3], photoKind(kPhotoKind3Ends, kPhotoKind3Starts), noLevel2()},
     {64, 'e', kPhotoKindLabels[4], photoKind(kPhotoKind4Ends, kPhotoKind4Starts), noLevel2()},
-    {65, 0, "室内场景照片", entryFn(indoorSceneEntry), noLevel2()},
-    {66, 0, "美食照片", endsWithAny(kFoodEnds).orElse(Test::StartsWith, kFoodPrefixes), noLevel2()},
-    {67, 0, "思维导图", endsWithAny(kMindMapEnds).orElse(Test::StartsWith, kMindMapPrefixes),
-     noLevel2()},
-    {68, 0, "流程图", endsWithAny(kFlowChartEnds), noLevel2()},
-    {69, 0, "二维码", endsWithAny(kQrCodeEnds).orElse(Test::StartsWith, kQrCodePrefixes),
-     noLevel2()},
-    {70, 0, "名片", endsWithAny(kBusinessCardEnds), noLevel2()},
-    {71, 0, "印章", endsWithAny(kSealEnds), noLevel2()},
-    {72, 0, "公司章程", endsWithAny(kArticlesEnds), noLevel2()},
+    {65, 0, "室内场景照片", tHas(kIndoorWords) && tHas(kSceneWords), noLevel2()},
+    {66, 0, "美食照片", tEnds(kFoodEnds) || tStarts(kFoodPrefixes), noLevel2()},
+    {67, 0, "思维导图", tEnds(kMindMapEnds) || tStarts(kMindMapPrefixes), noLevel2()},
+    {68, 0, "流程图", tEnds(kFlowChartEnds), noLevel2()},
+    {69, 0, "二维码", tEnds(kQrCodeEnds) || tStarts(kQrCodePrefixes), noLevel2()},
+    {70, 0, "名片", tEnds(kBusinessCardEnds), noLevel2()},
+    {71, 0, "印章", tEnds(kSealEnds), noLevel2()},
+    {72, 0, "公司章程", tEnds(kArticlesEnds), noLevel2()},
 };
 
 }  // namespace
 
-SectionGroup sections_49_72() { return SectionGroup(kRules, kNamedRuleLists); }
+SectionGroup notice_record_and_picture_sections() { return SectionGroup(kRules); }
 
 }  // namespace ClassifierEngineV2

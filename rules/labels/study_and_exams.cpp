@@ -7,6 +7,8 @@ namespace ClassifierEngineV2 {
 
 namespace {
 
+using namespace rule_chain;
+
 constexpr std::string_view kNotes[] = {"笔记"};
 constexpr std::string_view kStudyMaterial[] = {
     "学习资料", "学习材料",   "复习资料",     "复习材料",       "教辅材料",    "难点总结",
@@ -28,20 +30,15 @@ constexpr std::string_view kLabReports[] = {"实验报告", "实验记录"};
 constexpr std::string_view kQuestionEnds[] = {"题", "卷"};
 constexpr std::string_view kCompositionWords[] = {"作文", "语文"};
 
-bool answerKeyEntry(const RuleInput& in) {
-  return in.tHits->contains(kAnswerKeys) ||
-         (endsWithSv(in.t, kAnswerEnd) && in.tHits->contains(kSchoolKeywords));
-}
+constexpr Condition kExamLike =
+    tStarts(kExamPaperPrefixes) || tEnds(kExamSuffixes) ||
+    ((tHas(kExamKeywords) || tEnds(kQuestionEnds)) && tHas(kSchoolKeywords)) ||
+    tHas(kExerciseKeywords);
+constexpr Condition kWorkDocument = tEnds(kDocumentTypeSuffixes) || tHas(kWorkDocumentKeywords);
 
-bool examEntry(const RuleInput& in) {
-  const bool examLike = in.tHits->startsWith(kExamPaperPrefixes) ||
-                        in.tHits->endsWith(kExamSuffixes) ||
-                        ((in.tHits->contains(kExamKeywords) || in.tHits->endsWith(kQuestionEnds)) &&
-                         in.tHits->contains(kSchoolKeywords)) ||
-                        in.tHits->contains(kExerciseKeywords);
-  return examLike && !in.tHits->endsWith(kDocumentTypeSuffixes) &&
-         !in.tHits->contains(kWorkDocumentKeywords);
-}
+// Named: the veto, repeated in each clause of the exam test, would not fit
+// one test.
+bool examEntry(const RuleInput& in) { return holds(kExamLike, in) && !holds(kWorkDocument, in); }
 
 void examLevel2(const RuleInput& in, LabelSet& out) {
   if (in.tHits->contains(kChineseSubjectKeywords)) {
@@ -64,29 +61,28 @@ void examLevel2(const RuleInput& in, LabelSet& out) {
 
 // The lists the named functions above test.
 constexpr KeywordView kNamedRuleLists[] = {
-    kAnswerKeys,           kSchoolKeywords,         kExamPaperPrefixes,      kExamSuffixes,
-    kExamKeywords,         kQuestionEnds,           kExerciseKeywords,       kDocumentTypeSuffixes,
-    kWorkDocumentKeywords, kChineseSubjectKeywords, kEnglishSubjectKeywords, kMathSubjectKeywords,
-    kSubjectKeywords,      kCompositionWords};
+    kSchoolKeywords,         kExamPaperPrefixes,      kExamSuffixes,         kExamKeywords,
+    kQuestionEnds,           kExerciseKeywords,       kDocumentTypeSuffixes, kWorkDocumentKeywords,
+    kChineseSubjectKeywords, kEnglishSubjectKeywords, kMathSubjectKeywords,  kSubjectKeywords,
+    kCompositionWords};
 
 constexpr SectionRule kRules[] = {
-    {1, 0, "笔记", containsAny(kNotes), firstHitLoop(Test::Contains, kSubjectKeywords, "笔记")},
-    {2, 0, "学习资料", containsAny(kStudyMaterial).unless(Test::Contains, kStudyMaterialVeto),
+    {1, 0, "笔记", tHas(kNotes), firstHitLoop(Test::Contains, kSubjectKeywords, "笔记")},
+    {2, 0, "学习资料", tHas(kStudyMaterial) && !tHas(kStudyMaterialVeto),
      firstHitLoop(Test::Contains, kSubjectKeywords, "学习资料")},
-    {3, 0, "参考答案", entryFn(answerKeyEntry),
+    {3, 0, "参考答案", tHas(kAnswerKeys) || (tEnds(kAnswerEnd) && tHas(kSchoolKeywords)),
      firstHitLoop(Test::Contains, kSubjectKeywords, "参考答案")},
-    {4, 0, "书法", containsAny(kCalligraphy), noLevel2()},
-    {5, 0, "书籍/教材", containsAny(kBooks).unless(Test::Contains, kBooksVeto), noLevel2()},
-    {6, 0, "期刊/论文", containsAny(kJournals).unless(Test::EndsWith, kJournalsVeto), noLevel2()},
-    {7, 0, "答题纸", containsAny(kAnswerSheets),
-     firstHitLoop(Test::Contains, kSubjectKeywords, "答题纸")},
-    {8, 0, "PPT", containsAny(kSlides).unless(Test::EndsWith, kSlidesVeto), noLevel2()},
-    {9, 0, "实验报告", containsAny(kLabReports), noLevel2()},
+    {4, 0, "书法", tHas(kCalligraphy), noLevel2()},
+    {5, 0, "书籍/教材", tHas(kBooks) && !tHas(kBooksVeto), noLevel2()},
+    {6, 0, "期刊/论文", tHas(kJournals) && !tEnds(kJournalsVeto), noLevel2()},
+    {7, 0, "答题纸", tHas(kAnswerSheets), firstHitLoop(Test::Contains, kSubjectKeywords, "答题纸")},
+    {8, 0, "PPT", tHas(kSlides) && !tEnds(kSlidesVeto), noLevel2()},
+    {9, 0, "实验报告", tHas(kLabReports), noLevel2()},
     {10, 0, "试卷作业", entryFn(examEntry), level2Fn(examLevel2)},
 };
 
 }  // namespace
 
-SectionGroup sections_01_10() { return SectionGroup(kRules, kNamedRuleLists); }
+SectionGroup study_and_exam_sections() { return SectionGroup(kRules, kNamedRuleLists); }
 
 }  // namespace ClassifierEngineV2

@@ -34,6 +34,10 @@ bool atomHolds(const Atom& a, const ConditionInputs& in, const CompiledList* lis
       s = in.l2;
       hits = in.l2Hits;
       break;
+    case Subject::Derived:
+      s = in.derived;
+      hits = in.derivedHits;
+      break;
   }
   return keywordMatch(a.match, s, hits, list, a.keywords()) != a.negated;
 }
@@ -54,9 +58,30 @@ bool holdsWith(const Condition& test, const ConditionInputs& in, const CompiledL
   return false;
 }
 
+NeededWords neededWords(const Condition& test, const CompiledList* const* lists) {
+  NeededWords w;
+  w.needsHit = test.size > 0;
+  bool clauseHasKeyword = false;
+  for (std::size_t i = 0; i < test.size; ++i) {
+    const Atom& a = test.atoms[i];
+    if (i > 0 && a.opensClause) {
+      if (!clauseHasKeyword) w.needsHit = false;
+      clauseHasKeyword = false;
+    }
+    const bool keyword =
+        a.subject == Subject::Title || a.subject == Subject::L1 || a.subject == Subject::L2;
+    if (!keyword || a.negated || lists[i] == nullptr) continue;
+    clauseHasKeyword = true;
+    std::uint64_t& to = a.subject == Subject::Title ? w.t : a.subject == Subject::L1 ? w.l1 : w.l2;
+    to |= lists[i]->words;
+  }
+  if (!clauseHasKeyword) w.needsHit = false;
+  return w;
+}
+
 bool holds(const Condition& test, const ConditionInputs& in) {
   ConditionInputs plain = in;
-  plain.tHits = plain.l1Hits = plain.l2Hits = nullptr;
+  plain.tHits = plain.l1Hits = plain.l2Hits = plain.derivedHits = nullptr;
   return holdsWith(test, plain, nullptr);
 }
 

@@ -1,9 +1,10 @@
 // The test language of the ordered first-match chains: keyword tests
-// ("atoms") on the working title t and on the labels l1 and l2, joined by
-// ||, && and ! into a Condition in disjunctive form, and the evaluator that
-// runs a chain (the first rule whose test holds acts and ends the chain).
-// The label tree and the tool recommendation write their chains in it; the
-// label rules use run_first_match with their own section tests.
+// ("atoms") on the working title t, on the labels l1 and l2 and on a copy
+// derived from t, joined by ||, && and ! into a Condition in disjunctive
+// form, and the evaluator that runs a chain (the first rule whose test holds
+// acts and ends the chain). The label rules, the label tree and the tool
+// recommendation write their chains in it; the OCR phases run theirs with
+// run_first_match over named tests.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,8 @@
 namespace ClassifierEngineV2 {
 namespace rule_chain {
 
-enum class Subject : std::uint8_t { Never, Title, L1, L2, HasTable, Always };
+// Derived: a text a rule computes from t (the label rules' derived copy).
+enum class Subject : std::uint8_t { Never, Title, L1, L2, Derived, HasTable, Always };
 
 // One keyword test. `keys` holds a list; a single keyword sits in `key`.
 struct Atom {
@@ -113,6 +115,10 @@ BREVANT_CHAIN_ATOM(l1Is, L1, Equals)
 BREVANT_CHAIN_ATOM(l1Has, L1, Contains)
 BREVANT_CHAIN_ATOM(l2Is, L2, Equals)
 BREVANT_CHAIN_ATOM(l2Has, L2, Contains)
+BREVANT_CHAIN_ATOM(derivedHas, Derived, Contains)
+BREVANT_CHAIN_ATOM(derivedEnds, Derived, EndsWith)
+BREVANT_CHAIN_ATOM(derivedStarts, Derived, StartsWith)
+BREVANT_CHAIN_ATOM(derivedIs, Derived, Equals)
 #undef BREVANT_CHAIN_ATOM
 
 constexpr Condition hasTable() {
@@ -130,6 +136,9 @@ struct ConditionInputs {
   const KeywordHits* tHits = nullptr;
   const KeywordHits* l1Hits = nullptr;
   const KeywordHits* l2Hits = nullptr;
+  // The derived copy and its hits, for the tests that read it.
+  std::string_view derived = {};
+  const KeywordHits* derivedHits = nullptr;
 };
 
 // Whether a test holds: clauses in order, atoms left to right, short-circuit.
@@ -139,6 +148,23 @@ bool holds(const Condition& test, const ConditionInputs& in);
 // matcher of the hits (or lists nullptr: each atom looks its list up).
 bool holdsWith(const Condition& test, const ConditionInputs& in,
                const KeywordMatcher::CompiledList* const* lists);
+
+// The keyword hits a test needs. When every clause has a plain (not
+// negated) atom on t, l1 or l2 whose list was compiled, the test cannot hold
+// unless one of those lists' hit-set words holds a hit in its text: then
+// needsHit is set and the words are gathered per text.
+struct NeededWords {
+  bool needsHit = false;
+  std::uint64_t t = 0, l1 = 0, l2 = 0;
+
+  // False when the test cannot hold on texts with these hit words.
+  bool mayHold(std::uint64_t tWords, std::uint64_t l1Words = 0, std::uint64_t l2Words = 0) const {
+    return !needsHit || (t & tWords) != 0 || (l1 & l1Words) != 0 || (l2 & l2Words) != 0;
+  }
+};
+
+// lists[i]: the compiled list of atom i, or nullptr.
+NeededWords neededWords(const Condition& test, const KeywordMatcher::CompiledList* const* lists);
 
 // Runs an ordered first-match chain: tries rules[0], rules[1], ... with
 // holds(rule) and calls act(rule) on the first that holds. Returns the index

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "rules/text/title_normalise.h"
 
@@ -96,6 +98,19 @@ TEST(TitleNormalise, LongTitles) {
   for (int i = 0; i < 1000; ++i) t += "(x)";
   preprocess_title_for_label_tree(t);
   EXPECT_EQ(t.size(), 6u + 999u * 3u);
+}
+
+TEST(TitleNormalise, ListsKeepTheirLengths) {
+  EXPECT_EQ(std::size(kTitleCorrections), 38u);
+  EXPECT_EQ(std::size(kLabelTreeTitleSuffixes), 13u);
+}
+
+// A replacement that contained its own pattern would never end.
+TEST(TitleNormalise, CorrectionsTerminate) {
+  for (const auto& c : kTitleCorrections) {
+    EXPECT_FALSE(c.wrong.empty());
+    EXPECT_EQ(c.right.find(c.wrong), std::string_view::npos) << c.wrong;
+  }
 }
 
 }  // namespace

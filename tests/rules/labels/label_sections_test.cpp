@@ -1,13 +1,85 @@
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 
 #include "rules/labels/label_engine.h"
-#include "tests/rules/label_cases.h"
+#include "tests/rules/labels/label_cases.h"
 
 namespace ClassifierEngineV2 {
 namespace {
+
+TEST(LabelSections, StudyAndExam) {
+  const LabelCase cases[] = {
+      {"数学学习资料", "学习资料", "数学学习资料", U, 2, 0},
+      {"数学学习资料填空", U, U, U, 0, 0},
+      {"语文参考答案", "参考答案", "语文参考答案", U, 3, 0},
+      {"化学答案", "参考答案", "化学参考答案", U, 3, 0},
+      {"答案", U, U, U, 0, 0},
+      {"汉字书法练习", "书法", U, U, 4, 0},
+      {"历史书法", "书法", U, U, 4, 0},
+      {"语文课本", "书籍/教材", U, U, 5, 0},
+      {"语文课本练习题", "试卷作业", "语文试卷作业", U, 10, 0},
+      {"期刊论文", "期刊/论文", U, U, 6, 0},
+      {"论文协议书", "合同协议", "论文协议", U, 11, 0},
+      {"数学答题卡", "答题纸", "数学答题纸", U, 7, 0},
+      {"物理实验报告", "实验报告", U, U, 9, 0},
+      {"数学试卷-期中", "试卷作业", "数学试卷作业", U, 10, 0},
+      {"生物试题", "试卷作业", "生物试卷作业", U, 10, 0},
+      {"英语题", "试卷作业", "英语试卷作业", U, 10, 0},
+      {"数学卷", "试卷作业", "数学试卷作业", U, 10, 0},
+      {"口算练习", "试卷作业", "数学试卷作业", U, 10, 0},
+      {"作文", "试卷作业", "语文试卷作业", U, 10, 0},
+      {"英语作文", "试卷作业", "英语试卷作业", U, 10, 0},
+      {"写作模板", "试卷作业", U, U, 10, 0},
+      {"考试", "试卷作业", U, U, 10, 0},
+      {"期末测试A卷", "试卷作业", U, U, 10, 0},
+  };
+  expectCases(cases);
+}
+
+TEST(LabelSections, ContractFinanceAndCards) {
+  const LabelCase cases[] = {
+      {"劳动合同-张三", "合同协议", "劳动合同", "劳动合同-张三", 11, 0},
+      {"劳动合同书", "合同协议", "劳动合同", U, 11, 0},
+      {"北京某某公司劳动合同", "合同协议", "劳动合同", U, 11, 0},
+      {"某公司与某公司的劳动合同书", "合同协议", "劳动合同", "某公司与某公司的劳动合同", 11, 0},
+      {"某公司的租赁协议书", "合同协议", "租赁协议", "的租赁协议", 11, 0},
+      {"某某公司房屋买卖协议书", "合同协议", "房屋买卖协议", U, 11, 0},
+      {"某某公司合同", "合同协议", "某某公司合同", U, 11, 0},
+      {"合同协议书", "合同协议", U, U, 11, 0},
+      {"报价单/合同", "合同协议", "报价合同", U, 11, 0},
+      {"合同-甲方-协议", "合同协议", "合同-甲方-协议", U, 11, 0},
+      {"合同-x-订货单(补充)协议", U, U, U, 0, 0},
+      {"某某合同附件(盖章版)", "合同协议", U, U, 11, 0},
+      // Cascading replacement in the contract name.
+      {"x合同书书合同", "合同协议", "x合同合同", U, 11, 0},
+      {"借条", "借据/借条/欠条", U, U, 12, 0},
+      {"增值税专用发票", "发票", "增值税发票", U, 13, 0},
+      {"出租车机打发票", "发票", "出租车发票", U, 13, 0},
+      {"areceipt", "发票", "receipt", U, 13, 0},
+      {"某发票", "发票", U, U, 13, 0},
+      {"支票存根", "票据", "支票", U, 14, 0},
+      {"门诊收费票据", "票据", "医疗票据", "医疗门诊收费票据", 14, 0},
+      {"某医院门诊收费票据住院收费票据", "票据", "医疗票据", "住院收费票据", 14, 0},
+      {"非税收入票据", "票据", "非税收入票据", U, 14, 0},
+      {"收据", "收据", U, U, 15, 0},
+      {"收据联", "收据", U, U, 15, 0},
+      {"公司收据", "收据", U, U, 15, 0},
+      {"房租收据", "收据", "房租收据", U, 15, 0},
+      {"记帐凭证", "凭证类文档(xx凭证)", "记账凭证", U, 16, 'a'},
+      {"付款凭证", "凭证类文档(xx凭证)", U, U, 16, 'b'},
+      {"银行对帐单", "银行流水", "银行对账单", U, 17, 0},
+      {"对帐单", "银行流水", "对账单", U, 17, 0},
+      {"银行流水", "银行流水", U, U, 17, 0},
+      {"工商银行明细", "银行流水", "工商银行明细", U, 17, 0},
+      {"银行卡", "银行卡", U, U, 18, 0},
+      {"ABC银行卡复印件", "银行卡", "abc银行卡", U, 18, 0},
+      {"社保卡", "社保卡", U, U, 19, 0},
+      {"社保卡-正面", "社保卡", "社保卡-正面", U, 19, 0},
+      {"北京公交一卡通", "社保卡", "北京公交一卡通", U, 19, 0},
+  };
+  expectCases(cases);
+}
 
 TEST(LabelSections, IdentityCertificateAndMedical) {
   const LabelCase cases[] = {
@@ -38,6 +110,9 @@ TEST(LabelSections, IdentityCertificateAndMedical) {
       // A named kind replaces the test-report label.
       {"医院检验报告及诊断报告", "医疗相关文档", "医疗诊断报告", U, 24, 'b'},
       {"化验单", "单据类文档(xx单)", U, U, 28, 0},
+      // The bill-head veto reads the title before its first "(", not the title.
+      {"门诊(a)收费单", "医疗相关文档", U, U, 24, 'b'},
+      {"门诊收费单(医院)", "单据类文档(xx单)", U, U, 28, 0},
   };
   expectCases(cases);
 }
@@ -147,49 +222,6 @@ TEST(LabelSections, NoticesRecordsAndPictures) {
       {"测试", U, U, U, 0, 0},
   };
   expectCases(cases);
-}
-
-// Titles that two sections could take go to the earlier one.
-TEST(LabelSections, EarlierSectionWins) {
-  const LabelCase cases[] = {
-      {"数学笔记手册", "笔记", "数学笔记", U, 1, 0},                     // 1 over 49
-      {"身份证与社保卡", "社保卡", "身份证与社保卡", U, 19, 0},          // 19 over 20
-      {"户口登记表", "证件", "户口簿", U, 21, 'a'},                      // 21 over 27
-      {"体检报告书", "医疗相关文档", "体检报告", U, 24, 'a'},            // 24 over 33
-      {"出院诊断报告", "医疗相关文档", "医疗诊断报告", U, 24, 'b'},      // 24 over 37
-      {"快递单", "单据类文档(xx单)", "快递单", U, 26, 0},                // 26 over 28
-      {"会议记录", "会议记录", U, U, 40, 0},                             // 40 over 54
-      {"手写笔录", "笔录", "手写笔录", U, 41, 0},                        // 41 over 60
-      {"室内场景图纸", "图纸", "室内场景图纸", U, 42, 0},                // 42 over 65
-      {"乐谱海报", "乐谱", U, U, 43, 0},                                 // 43 over 46
-      {"儿童读物绘画", "绘画作品", "儿童画", U, 44, 0},                  // 44 over 45
-      {"招标公告", "通知类文档(xx通知)", "招标公告", U, 50, 0},          // 50 over 59
-      {"招标文件说明", "说明类文档(xx说明)", "招标文件说明", U, 51, 0},  // 51 over 59
-      {"手写记录", "记录类文档(xx记录)", "手写记录", U, 54, 0},          // 54 over 60
-      {"二维码名片", "二维码", U, U, 69, 0},                             // 69 over 70
-  };
-  expectCases(cases);
-}
-
-// The chain holds every section from 1 to 72 once, in decision order.
-TEST(LabelSections, ChainIsInDecisionOrder) {
-  const SectionGroup groups[] = {sections_01_10(), sections_11_19(), sections_20_24(),
-                                 sections_25_48(), sections_49_72()};
-  int last = 0;
-  char lastRule = 0;
-  for (const SectionGroup& g : groups) {
-    for (std::size_t i = 0; i < g.size; ++i) {
-      const SectionRule& r = g.rules[i];
-      if (r.section == last) {
-        EXPECT_GT(r.rule, lastRule) << "section " << r.section;
-      } else {
-        EXPECT_EQ(r.section, last + 1);
-      }
-      last = r.section;
-      lastRule = r.rule;
-    }
-  }
-  EXPECT_EQ(last, 72);
 }
 
 }  // namespace

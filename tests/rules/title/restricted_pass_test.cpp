@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "rules/labels/label_engine.h"
 #include "rules/title/restricted_pass.h"
@@ -89,6 +92,26 @@ TEST(RestrictedPass, OverwritesEarlierLabels) {
   LabelMap labels{{"label_l1", "笔记"}, {"label_l2", "x"}, {"label_l3", "y"}};
   get_label_dict_from_title_mob("某某公司", labels);
   EXPECT_EQ(labels, (LabelMap{{"label_l1", U}, {"label_l2", U}, {"label_l3", U}}));
+}
+
+TEST(RestrictedPass, ListsKeepTheirLengths) {
+  EXPECT_EQ(std::size(kMobBookTitleSuffixes), 25u);
+  EXPECT_EQ(std::size(kMobLevel1Whitelist), 32u);
+}
+
+// Every trusted label must be one the chain writes, byte for byte.
+TEST(RestrictedPass, WhitelistHoldsChainLabels) {
+  const SectionGroups groups = label_rule_groups();
+  std::set<std::string_view> written;
+  for (const SectionGroup& g : groups) {
+    for (std::size_t i = 0; i < g.size; ++i) written.insert(g.rules[i].label);
+  }
+  for (std::string_view label : kMobLevel1Whitelist) {
+    EXPECT_EQ(written.count(label), 1u) << label;
+  }
+  for (std::string_view label : kMobCardLabels) {
+    EXPECT_EQ(written.count(label), 1u) << label;
+  }
 }
 
 }  // namespace

@@ -1,19 +1,41 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <iterator>
 #include <string>
 #include <string_view>
 
-#include "rules/labels/label_engine.h"
 #include "rules/labels/identity_certificate_and_medical_lists.h"
 #include "rules/labels/document_kind_lists.h"
 #include "rules/labels/notice_record_and_picture_lists.h"
-#include "rules/title/restricted_pass.h"
+#include "rules/labels/study_contract_and_finance_lists.h"
+#include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
 namespace {
 
-TEST(LabelLists2072, ListsKeepTheirLengths) {
+TEST(LabelSectionLists, StudyContractAndFinanceListsKeepTheirLengths) {
+  EXPECT_EQ(std::size(kSubjectKeywords), 11u);
+  EXPECT_EQ(std::size(kSchoolKeywords), 32u);
+  EXPECT_EQ(std::size(kExamPaperPrefixes), 10u);
+  EXPECT_EQ(std::size(kExamSuffixes), 28u);
+  EXPECT_EQ(std::size(kExamKeywords), 36u);
+  EXPECT_EQ(std::size(kExerciseKeywords), 55u);
+  EXPECT_EQ(std::size(kChineseSubjectKeywords), 3u);
+  EXPECT_EQ(std::size(kEnglishSubjectKeywords), 3u);
+  EXPECT_EQ(std::size(kMathSubjectKeywords), 4u);
+  EXPECT_EQ(std::size(kDocumentTypeSuffixes), 39u);
+  EXPECT_EQ(std::size(kWorkDocumentKeywords), 37u);
+  EXPECT_EQ(std::size(kContractSuffixes), 55u);
+  EXPECT_EQ(std::size(kContractTypes), 90u);
+  EXPECT_EQ(std::size(kGenericContractWords), 10u);
+  EXPECT_EQ(std::size(kBankStatementNames), 27u);
+  EXPECT_EQ(std::size(kFinanceRecordNames), 25u);
+  EXPECT_EQ(std::size(kProvinceNames), 31u);
+  EXPECT_EQ(std::size(kTicketSuffixes), 13u);
+  EXPECT_EQ(std::size(kBankCardNames), 11u);
+}
+
+TEST(LabelSectionLists, IdentityDocumentKindAndPictureListsKeepTheirLengths) {
   EXPECT_EQ(std::size(kCertificateNames), 98u);
   EXPECT_EQ(std::size(kPermitNames), 15u);
   EXPECT_EQ(std::size(kHouseholdRegisterNames), 14u);
@@ -27,12 +49,10 @@ TEST(LabelLists2072, ListsKeepTheirLengths) {
   EXPECT_EQ(std::size(kOfficialLetterKinds), 25u);
   EXPECT_EQ(std::size(kReportKinds), 31u);
   EXPECT_EQ(std::size(kPhotoKinds), 5u);
-  EXPECT_EQ(std::size(kMobBookTitleSuffixes), 25u);
-  EXPECT_EQ(std::size(kMobLevel1Whitelist), 32u);
 }
 
 // The picture-kind tables are the kinds joined with their fixed endings.
-TEST(LabelLists2072, PhotoKindKeywordsFollowTheKinds) {
+TEST(LabelSectionLists, PhotoKindKeywordsFollowTheKinds) {
   const KeywordView ends[] = {kPhotoKind0Ends, kPhotoKind1Ends, kPhotoKind2Ends, kPhotoKind3Ends,
                               kPhotoKind4Ends};
   const KeywordView starts[] = {kPhotoKind0Starts, kPhotoKind1Starts, kPhotoKind2Starts,
@@ -45,22 +65,6 @@ TEST(LabelLists2072, PhotoKindKeywordsFollowTheKinds) {
     ASSERT_EQ(starts[i].size(), 1u);
     EXPECT_EQ(starts[i][0], kind + "图像-");
     EXPECT_EQ(kPhotoKindLabels[i], kind + "照片");
-  }
-}
-
-// Every trusted label must be one the chain writes, byte for byte.
-TEST(LabelLists2072, WhitelistHoldsChainLabels) {
-  const SectionGroup groups[] = {sections_01_10(), sections_11_19(), sections_20_24(),
-                                 sections_25_48(), sections_49_72()};
-  std::set<std::string_view> written;
-  for (const SectionGroup& g : groups) {
-    for (std::size_t i = 0; i < g.size; ++i) written.insert(g.rules[i].label);
-  }
-  for (std::string_view label : kMobLevel1Whitelist) {
-    EXPECT_EQ(written.count(label), 1u) << label;
-  }
-  for (std::string_view label : kMobCardLabels) {
-    EXPECT_EQ(written.count(label), 1u) << label;
   }
 }
 

@@ -1,6 +1,8 @@
-// The one-pass replacement and title corrections against the plain
-// procedure they stand for: replace the first occurrence, searched from the
-// beginning, until none is left; apply the corrections one after the other.
+// The fast text steps (the one-pass replacement, the title corrections, the
+// word-wise lower-casing and the full-width marks) against the plain
+// procedures they stand for: replace the first occurrence, searched from the
+// beginning, until none is left; apply the corrections one after the other;
+// change one byte or one mark at a time.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -51,7 +53,7 @@ std::string randomText(std::mt19937& rng, const std::vector<std::string>& pieces
   return s;
 }
 
-TEST(OnePassReplace, MatchesRepeatedFirstReplacement) {
+TEST(TextFastPaths, ReplaceMatchesRepeatedFirstReplacement) {
   // Short words over few bytes give chained and overlapping occurrences.
   const std::vector<std::string> pieces = {"a", "b", "c", "ab", "\xE4\xBA", "\xBA"};
   std::mt19937 rng(7);
@@ -79,7 +81,11 @@ TEST(OnePassReplace, MatchesRepeatedFirstReplacement) {
   }
 }
 
-TEST(OnePassReplace, WorkedExamples) {
+// A replacement can make a new occurrence with the bytes around it, which is
+// replaced in turn; an empty pattern, and a replacement that holds its own
+// pattern (which the plain procedure would repeat for ever), leave the text
+// as it is.
+TEST(TextFastPaths, ReplaceAlsoReplacesTheOccurrencesItMakes) {
   const struct {
     const char* s;
     const char* from;
@@ -98,7 +104,7 @@ TEST(OnePassReplace, WorkedExamples) {
   }
 }
 
-TEST(OnePassReplace, TitleNormalisationMatchesPlainSteps) {
+TEST(TextFastPaths, TitleNormalisationMatchesPlainSteps) {
   // Titles built from the correction words, their replacements, halves of
   // them, the brackets and the marks that the normalisation handles.
   std::vector<std::string> pieces = {" ",  "\n", "(",  ")",  "《", "》", "【", "】", "-",
@@ -122,7 +128,7 @@ TEST(OnePassReplace, TitleNormalisationMatchesPlainSteps) {
   }
 }
 
-TEST(OnePassReplace, WordWiseLowerCasingMatchesBytewise) {
+TEST(TextFastPaths, WordWiseLowerCasingMatchesBytewise) {
   std::mt19937 rng(3);
   for (int round = 0; round < 2000; ++round) {
     std::string s(rng() % 40, '\0');
@@ -134,7 +140,7 @@ TEST(OnePassReplace, WordWiseLowerCasingMatchesBytewise) {
   }
 }
 
-TEST(OnePassReplace, FullwidthMarksMatchReplacingEachMark) {
+TEST(TextFastPaths, FullwidthMarksMatchReplacingEachMark) {
   const std::vector<std::string> pieces = {"（", "！",   "，",       "；",   "：", "）", "？",
                                            "Ａ", "\xEF", "\xEF\xBC", "\xBC", "a",  "合"};
   const std::pair<std::string, std::string> marks[] = {
