@@ -124,7 +124,9 @@ public final class DemoClient {
       print(Kind.TITLE, code, r);
       // The labels travel outwards only: the OCR request writes them back as "unknown".
       String labels = r.labelL1 + " / " + r.labelL2 + " / " + r.labelL3;
-      OCRLine[] lines = {new OCRLine("劳动合同书"), new OCRLine("甲方：某某公司"), new OCRLine("乙方：张三")};
+      OCRLine[] lines = {
+        new OCRLine("劳动合同书"), new OCRLine("甲方：某某公司"), new OCRLine("乙方：张三")
+      };
       code = BrevantV2.ClassifyWithOCR(r, lines);
       System.out.println("ClassifyWithOCR(r, " + lines.length + " lines): " + coded(code));
       print(Kind.OCR, code, r);
