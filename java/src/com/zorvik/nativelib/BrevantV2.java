@@ -200,7 +200,7 @@ public final class BrevantV2 {
   };
 
   /**
-   * What a result code means, in the words of the README's list of codes.
+   * What a result code means, in one line (the README's list of codes says the same).
    *
    * @param code a code that a method of this class returned
    * @return its meaning; "unknown code" for a value that no method returns
