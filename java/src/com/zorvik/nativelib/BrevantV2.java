@@ -271,7 +271,7 @@ public final class BrevantV2 {
      */
     public int tagID;
 
-    /** In and out: the score of the best main class (0 to 1), or the score the OCR rules set. */
+    /** In and out: the score of the best main class, or the score the OCR rules set. */
     public float tagScore;
 
     /** In and out: the index of the best copy class in the package's copy class list. */
@@ -289,10 +289,10 @@ public final class BrevantV2 {
     /** In and out: the page has formulas. */
     public boolean hasFormula;
 
-    /** In and out: the language network found Chinese (score above 0.4). */
+    /** In and out: the language network's best class is Chinese, with a score above 0.4. */
     public boolean isChinese;
 
-    /** In and out: the language network found English (score above 0.4). */
+    /** In and out: the language network's best class is English, with a score above 0.4. */
     public boolean isEnglish;
 
     /**
@@ -320,9 +320,10 @@ public final class BrevantV2 {
     public float handwrittenArea;
 
     /**
-     * In and out: the document title. Page requests write "unknown"; {@link
-     * BrevantV2#ClassifyTitle} writes its title (normalised when the title was labelled). A null
-     * value reads as "unknown".
+     * In and out: the document title. Page requests write "unknown". {@link
+     * BrevantV2#ClassifyTitle} writes its title argument unless that is null or "unknown":
+     * normalised after the full pass or a first pass that labels it, as given after a first pass
+     * that does not. A null value reads as "unknown".
      */
     public String title;
 
@@ -456,7 +457,7 @@ public final class BrevantV2 {
    *
    * <p>The library cannot check that the record and its pixels (height rows of stride bytes, the
    * last one width × bytes per pixel) lie in memory the caller owns: a record that describes
-   * other memory ends the process.
+   * other memory ends the process (a segmentation fault) or reads whatever lies there.
    *
    * @param image the record's address
    * @param result the object to fill
