@@ -262,6 +262,28 @@ TEST(DetectTest, BatchFormLeavesTheListsAlone) {
   EXPECT_GE(times.total_ms, 5.0f);
 }
 
+// A network the runtime refused leaves the model without a detector: both
+// forms answer without detecting, the items stay as they were and the time
+// is still counted.
+TEST(DetectTest, ModelWithoutDetectorLeavesTheItemsAlone) {
+  LoadedModel refused("no_such_network.onnx", Config("tcbp", 640));
+  ASSERT_EQ(refused.model().detector, nullptr);
+  std::vector<OutputItem> items(2);
+  items[0].label_id = 7;
+  TimeCosts times;
+  times.total_ms = 5.0f;
+  EXPECT_FALSE(Detect(refused.model(), RuntimeConfig(), Page(cv::Size(64, 64), {}), items, times));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].label_id, 7);
+  EXPECT_GE(times.total_ms, 5.0f);
+
+  std::vector<std::vector<OutputItem>> lists(1, std::vector<OutputItem>(2));
+  Detect(refused.model(), RuntimeConfig(), std::vector<cv::Mat>{Page(cv::Size(64, 64), {})}, lists,
+         times);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].size(), 2u);
+}
+
 TEST(ObjectDetectorTest, TranscribesThePolygonsAlreadyInTheList) {
   ObjectDetector detector(nullptr);
   detector.InitCodec({"<blank>", "a", "b"});

@@ -38,6 +38,12 @@ int round_to_int(float value) {
 bool Detect(const Model& model, const RuntimeConfig& runtime, const cv::Mat& image,
             std::vector<OutputItem>& items, TimeCosts& times) {
   const Clock::time_point start = Clock::now();
+  // A model whose network was refused has no detector; the refusal was
+  // reported when the model was built.
+  if (model.detector == nullptr) {
+    add_elapsed(start, times);
+    return false;
+  }
   std::vector<Polygon> polygons;
   ObjectDetector& detector = *model.detector;
   detector.InitConfig(model.config);
@@ -51,6 +57,10 @@ bool Detect(const Model& model, const RuntimeConfig& runtime, const cv::Mat& ima
 void Detect(const Model& model, const RuntimeConfig& runtime, const std::vector<cv::Mat>& images,
             std::vector<std::vector<OutputItem>>& item_lists, TimeCosts& times) {
   const Clock::time_point start = Clock::now();
+  if (model.detector == nullptr) {
+    add_elapsed(start, times);
+    return;
+  }
   std::vector<std::vector<Polygon>> polygon_lists;
   ObjectDetector& detector = *model.detector;
   detector.InitConfig(model.config);
