@@ -297,14 +297,22 @@ if(BREVANT_FUZZ)
          ${BREVANT_NETWORK_GENERATORS}/${generator}.py ${FUZZ_SEED_NETWORKS}/${folder})
     list(APPEND seed_scripts ${BREVANT_NETWORK_GENERATORS}/${generator}.py)
   endforeach()
+  # The trained networks and their adapted forms seed the runtime layer's target.
+  set(trained_seeds)
+  set(trained_seed_files)
+  if(BREVANT_HAVE_REAL_NETWORKS)
+    set(trained_seeds --trained ${BREVANT_REAL_NETWORKS_DIR} ${ADAPTED_NETWORKS})
+    set(trained_seed_files ${real_network_paths} ${real_detector})
+  endif()
   add_custom_command(
     OUTPUT ${FUZZ_SEEDS}/.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${FUZZ_SEEDS}
     ${seed_commands}
-    COMMAND ${BREVANT_PYTHON} ${make_seeds} ${PROJECT_SOURCE_DIR} ${FUZZ_SEEDS}
+    COMMAND ${BREVANT_PYTHON} ${make_seeds} ${PROJECT_SOURCE_DIR} ${FUZZ_SEEDS} ${trained_seeds}
             ${BREVANT_TEST_NETWORKS_DIR} ${FUZZ_SEED_NETWORKS}
     COMMAND ${CMAKE_COMMAND} -E touch ${FUZZ_SEEDS}/.stamp
     DEPENDS ${make_seeds} ${BREVANT_TEST_NETWORKS_STAMP} ${seed_scripts} ${onnx_models}
+            ${trained_seed_files}
             ${fuzz_rule_sources}
     COMMENT "Writing the fuzz seed corpora"
     VERBATIM)
