@@ -220,8 +220,8 @@ if(NOT BREVANT_HAVE_REAL_NETWORKS)
   message(WARNING "The trained test networks are not in ${BREVANT_REAL_NETWORKS_DIR}: the tests "
                   "that run them are skipped. scripts/bootstrap fetches them.")
 else()
-  # Adapted forms (gen_real_networks.py) and the package whose detection
-  # member is the trained detector, for the JVM page test.
+  # Adapted forms (gen_real_networks.py), and for the JVM page test the
+  # engine test package with the adapted detector as its detection member.
   set(ADAPTED_NETWORKS ${PROJECT_BINARY_DIR}/real_networks)
   set(real_detector ${ADAPTED_NETWORKS}/text_detector.onnx)
   list(TRANSFORM real_network_files PREPEND ${BREVANT_REAL_NETWORKS_DIR}/
@@ -246,21 +246,16 @@ else()
   add_custom_command(
     OUTPUT ${REAL_DETECTOR_PACKAGE}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${REAL_DETECTOR_PACKAGE_DIR}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${REAL_DETECTOR_PACKAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${ENGINE_PACKAGE_DIR} ${REAL_DETECTOR_PACKAGE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${real_package_texts}/config.yaml
-            ${real_package_texts}/det_classes.txt ${ENGINE_PACKAGE_TEXTS}/main_label.charset
-            ${ENGINE_PACKAGE_TEXTS}/copy_label.charset ${REAL_DETECTOR_PACKAGE_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy ${BREVANT_TEST_NETWORKS_DIR}/direction.onnx
-            ${REAL_DETECTOR_PACKAGE_DIR}/direction.mnn
-    COMMAND ${CMAKE_COMMAND} -E copy ${BREVANT_TEST_NETWORKS_DIR}/classification.onnx
-            ${REAL_DETECTOR_PACKAGE_DIR}/classification.mnn
+            ${real_package_texts}/det_classes.txt ${REAL_DETECTOR_PACKAGE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${real_detector} ${REAL_DETECTOR_PACKAGE_DIR}/detection.mnn
     COMMAND ${BREVANT_PACKAGE_TOOL} pack ${REAL_DETECTOR_PACKAGE_DIR} ${REAL_DETECTOR_PACKAGE}
-    DEPENDS ${BREVANT_TEST_NETWORKS_STAMP} ${real_detector} ${BREVANT_PACKAGE_TOOL_TARGET}
+    DEPENDS ${ENGINE_PACKAGE} ${real_detector} ${BREVANT_PACKAGE_TOOL_TARGET}
             ${real_package_texts}/config.yaml ${real_package_texts}/det_classes.txt
     COMMENT "Packing the trained-detector test package")
   add_custom_target(real_detector_package ${test_assets_all} DEPENDS ${REAL_DETECTOR_PACKAGE})
-  add_dependencies(real_detector_package test_networks real_networks)
+  add_dependencies(real_detector_package engine_package real_networks)
   if(TARGET test_platform)
     add_dependencies(test_platform real_networks)
     target_compile_definitions(test_platform PRIVATE

@@ -122,7 +122,9 @@ Interpreter* Interpreter::createFromBuffer(const void* buffer, size_t size, Node
     }
     auto impl = std::make_unique<Impl>();
     if (!read_onnx_graph(buffer, size, &impl->graph)) {
-      refuse(refusal, "the model is not a well-formed ONNX graph that the importer can read");
+      refuse(refusal,
+             "the model is not a well-formed ONNX graph, or holds constants or references that "
+             "the importer cannot read safely");
       return nullptr;
     }
     if (impl->graph.outputs.empty()) {
