@@ -14,6 +14,8 @@ clip_no_bounds.onnx: y = clip(x) with the data input only: nothing to
   rewrite, so the model is handed over as it is.
 clip_computed_bound.onnx: y = clip(x, -1, max of x over its last axis): the
   node "clip_by_peak" has a bound only known at run time and is refused.
+clip_pair_bound.onnx: y = clip(x, [-1, 1]): the node "clip_by_pair" has a
+  min of two elements, which no attribute can hold, and is refused.
 """
 import os
 import sys
@@ -57,6 +59,10 @@ def main():
             [helper.make_node("ReduceMax", ["x"], ["peak"], axes=[3], keepdims=1),
              helper.make_node("Clip", ["x", "low", "peak"], ["y"], name="clip_by_peak")],
             [scalar("low", -1.0)]),
+        "clip_pair_bound": clip_model(
+            "clip_pair_bound",
+            [helper.make_node("Clip", ["x", "pair"], ["y"], name="clip_by_pair")],
+            [numpy_helper.from_array(np.array([-1.0, 1.0], dtype=np.float32), "pair")]),
     }
     for name, model in models.items():
         with open(os.path.join(out, name + ".onnx"), "wb") as f:

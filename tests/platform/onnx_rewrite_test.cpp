@@ -79,12 +79,26 @@ TEST(OnnxRewrite, ModelsWithNothingToRewriteAreLeftAsTheyAre) {
   EXPECT_EQ(kClipInput, runtime_runs::run_once(*net, kClipShape, kClipInput).values);
 }
 
-TEST(OnnxRewrite, ABoundComputedAtRunTimeIsRefusedWithItsNode) {
-  Zinfer::NodeRefusal refusal;
-  EXPECT_EQ(build(clip_network("clip_computed_bound"), &refusal), nullptr);
-  EXPECT_EQ("clip_by_peak", refusal.node);
-  EXPECT_EQ("Clip", refusal.op_type);
-  EXPECT_EQ("its max bound \"peak\" is computed at run time, not a constant", refusal.reason);
+// Bounds that no attribute can state: known only at run time, or more than
+// one value.
+TEST(OnnxRewrite, BoundsNoAttributeCanHoldAreRefusedWithTheirNode) {
+  const struct {
+    const char* name;
+    const char* node;
+    const char* reason;
+  } cases[] = {
+      {"clip_computed_bound", "clip_by_peak",
+       "its max bound \"peak\" is computed at run time, not a constant"},
+      {"clip_pair_bound", "clip_by_pair",
+       "its min bound \"pair\" is not a single float32 constant"},
+  };
+  for (const auto& c : cases) {
+    Zinfer::NodeRefusal refusal;
+    EXPECT_EQ(build(clip_network(c.name), &refusal), nullptr) << c.name;
+    EXPECT_EQ(c.node, refusal.node);
+    EXPECT_EQ("Clip", refusal.op_type);
+    EXPECT_EQ(c.reason, refusal.reason);
+  }
 }
 
 // The importer's refusals name the node in their own words; the report
