@@ -18,15 +18,6 @@ using wire::kVarint;
 using wire::Reader;
 using wire::text;
 
-bool read_name(const unsigned char* p, size_t n, uint32_t field, std::string* name) {
-  Reader r(p, n);
-  Field f;
-  while (r.next(&f)) {
-    if (f.number == field && f.wire == kBytes) *name = text(f);
-  }
-  return !r.bad();
-}
-
 bool read_shape(const unsigned char* p, size_t n, std::vector<int64_t>* dims) {
   Reader r(p, n);
   Field f;
@@ -274,18 +265,18 @@ bool check_references(const unsigned char* p, size_t n) {
     if (f.wire != kBytes) continue;
     std::string name;
     if (f.number == kGraphInitializer) {
-      if (!read_name(f.data, f.size, kTensorName, &name)) return false;
+      if (!wire::read_text(f.data, f.size, kTensorName, &name)) return false;
       known.insert(name);
       constants.insert(name);
       uint64_t elements = 0;
       if (!check_tensor(f.data, f.size, &elements)) return false;
       if (elements == 0) empty_constants.insert(name);
     } else if (f.number == kGraphInput) {
-      if (!read_name(f.data, f.size, kValueName, &name)) return false;
+      if (!wire::read_text(f.data, f.size, kValueName, &name)) return false;
       known.insert(name);
       inputs.push_back(name);
     } else if (f.number == kGraphOutput) {
-      if (!read_name(f.data, f.size, kValueName, &name)) return false;
+      if (!wire::read_text(f.data, f.size, kValueName, &name)) return false;
       outputs.push_back(name);
     } else if (f.number == kGraphNode) {
       nodes.emplace_back(f.data, f.size);
@@ -338,7 +329,7 @@ bool read_graph(const unsigned char* p, size_t n, OnnxGraph* graph) {
     if (f.wire != kBytes) continue;
     if (f.number == kGraphInitializer) {
       std::string name;
-      if (!read_name(f.data, f.size, kTensorName, &name)) return false;
+      if (!wire::read_text(f.data, f.size, kTensorName, &name)) return false;
       initializers.insert(name);
     } else if (f.number == kGraphInput || f.number == kGraphOutput) {
       OnnxValue v;

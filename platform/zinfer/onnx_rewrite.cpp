@@ -202,12 +202,8 @@ RewriteOutcome rewrite_graph(const unsigned char* p, size_t n, NodeChanges* chan
   while (r.next(&f)) {
     if (f.wire != kBytes) continue;
     if (f.number == kGraphInitializer) {
-      Reader t(f.data, f.size);
-      Field g;
       std::string name;
-      while (t.next(&g)) {
-        if (g.number == kTensorName && g.wire == kBytes) name = text(g);
-      }
+      if (!wire::read_text(f.data, f.size, kTensorName, &name)) return RewriteOutcome::kUnchanged;
       constants[name] = read_constant_tensor(f.data, f.size);
     } else if (f.number == kGraphNode) {
       nodes.push_back(f);

@@ -69,6 +69,15 @@ std::string text(const Field& f) {
   return std::string(reinterpret_cast<const char*>(f.data), f.size);
 }
 
+bool read_text(const unsigned char* p, size_t n, uint32_t number, std::string* out) {
+  Reader r(p, n);
+  Field f;
+  while (r.next(&f)) {
+    if (f.number == number && f.wire == kBytes) *out = text(f);
+  }
+  return !r.bad();
+}
+
 void put_varint(std::vector<char>* out, uint64_t v) {
   while (v >= 0x80) {
     out->push_back(static_cast<char>((v & 0x7f) | 0x80));

@@ -48,6 +48,9 @@ class Reader {
 
 // The bytes of a length-delimited field as text.
 std::string text(const Field& f);
+// Sets *out to the last length-delimited field of that number in the message
+// (unchanged when there is none); false when the message is malformed.
+bool read_text(const unsigned char* p, size_t n, uint32_t number, std::string* out);
 
 void put_varint(std::vector<char>* out, uint64_t v);
 void put_bytes(std::vector<char>* out, uint32_t number, const void* data, size_t size);
