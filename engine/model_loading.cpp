@@ -46,7 +46,9 @@ constexpr size_t kStageOutputs = 2;
 // the network's declared inputs or outputs are not those the page stages
 // use (reported by the backend). Networks that declare nothing (not run by the
 // runtime) are kept.
-backend::BaseNetwork* build_network(const std::vector<unsigned char>& model, int threads) {
+backend::BaseNetwork* build_network(const std::string& member,
+                                    const std::vector<unsigned char>& model, int threads) {
+  const backend::ModelMemberScope named(member);
   backend::BaseNetworkBuilder builder;
   builder.option_.num_threads = threads;
   if (backend::BaseSysInfo().is_support_armfp16()) builder.option_.precision_mode = "low";
@@ -101,7 +103,10 @@ int Engine::InitModels(const std::string& path) {
   // cannot use, are refused here: building would end the process.
   if (!Thalvox::CheckModelMembers(det_buffers, det_sizes)) return kUnusablePackageContent;
   setenv("QTOCR_POWER_LOW", "1", 1);
-  detectionModel = new Thalvox::Model(det_buffers, det_sizes, 0);
+  {
+    const backend::ModelMemberScope named(kDetectionMember);
+    detectionModel = new Thalvox::Model(det_buffers, det_sizes, 0);
+  }
   if (detectionModel->detector == nullptr) {
     delete detectionModel;
     detectionModel = nullptr;
@@ -110,8 +115,8 @@ int Engine::InitModels(const std::string& path) {
 
   const auto classification = files.find(kClassificationMember);
   if (classification == files.end()) return kNoClassificationMember;
-  classificationNet =
-      build_network(classification->second, loading_settings::kClassificationThreads);
+  classificationNet = build_network(kClassificationMember, classification->second,
+                                    loading_settings::kClassificationThreads);
   if (classificationNet == nullptr) return kUnusablePackageContent;
 
   const auto main_labels = files.find(kMainLabelsMember);
@@ -126,7 +131,8 @@ int Engine::InitModels(const std::string& path) {
 
   const auto direction = files.find(kDirectionMember);
   if (direction == files.end()) return kNoDirectionMember;
-  directionNet = build_network(direction->second, loading_settings::kDirectionThreads);
+  directionNet =
+      build_network(kDirectionMember, direction->second, loading_settings::kDirectionThreads);
   if (directionNet == nullptr) return kUnusablePackageContent;
   return kSuccess;
 }

@@ -9,7 +9,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 
+#include "platform/zinfer/importer_message.h"
 #include "platform/zinfer/onnx_graph.h"
+#include "platform/zinfer/onnx_rewrite.h"
 
 namespace Zinfer {
 
@@ -59,16 +61,27 @@ bool declared_size_fits(const std::vector<OnnxValue>& values) {
   return true;
 }
 
-// Reads the model; an empty net when OpenCV refuses it.
-cv::dnn::Net read_net(const std::vector<char>& bytes) {
+// Reads the model; an empty net when OpenCV refuses it, with the
+// importer's reason in *refusal when one is asked for.
+cv::dnn::Net read_net(const std::vector<char>& bytes, NodeRefusal* refusal = nullptr) {
   try {
     cv::dnn::Net net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
     net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    if (net.empty() && refusal != nullptr) refusal->reason = "the importer made no network of it";
     return net;
+  } catch (const cv::Exception& e) {
+    if (refusal != nullptr) *refusal = refusal_from_importer(e.err);
+  } catch (const std::exception& e) {
+    if (refusal != nullptr) *refusal = refusal_from_importer(e.what());
   } catch (...) {
-    return cv::dnn::Net();
+    if (refusal != nullptr) refusal->reason = "the importer failed on it";
   }
+  return cv::dnn::Net();
+}
+
+void refuse(NodeRefusal* refusal, const char* reason) {
+  if (refusal != nullptr) *refusal = NodeRefusal{"", "", reason};
 }
 
 }  // namespace
@@ -98,20 +111,48 @@ Interpreter::Interpreter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Interpreter::~Interpreter() = default;
 
 Interpreter* Interpreter::createFromBuffer(const void* buffer, size_t size) {
+  return createFromBuffer(buffer, size, nullptr);
+}
+
+Interpreter* Interpreter::createFromBuffer(const void* buffer, size_t size, NodeRefusal* refusal) {
   try {
-    if (buffer == nullptr || size == 0) return nullptr;
-    auto impl = std::make_unique<Impl>();
-    if (!read_onnx_graph(buffer, size, &impl->graph)) return nullptr;
-    if (impl->graph.outputs.empty()) return nullptr;
-    if (!declared_size_fits(impl->graph.inputs) || !declared_size_fits(impl->graph.outputs)) {
+    if (buffer == nullptr || size == 0) {
+      refuse(refusal, "the model is empty");
       return nullptr;
     }
-    const char* bytes = static_cast<const char*>(buffer);
-    impl->model.assign(bytes, bytes + size);
-    impl->spare = read_net(impl->model);
+    auto impl = std::make_unique<Impl>();
+    if (!read_onnx_graph(buffer, size, &impl->graph)) {
+      refuse(refusal,
+             "the model is not a well-formed ONNX graph, or holds constants or references that "
+             "the importer cannot read safely");
+      return nullptr;
+    }
+    if (impl->graph.outputs.empty()) {
+      refuse(refusal, "the model's graph has no outputs");
+      return nullptr;
+    }
+    if (!declared_size_fits(impl->graph.inputs) || !declared_size_fits(impl->graph.outputs)) {
+      refuse(refusal, "the model declares an input or output too large to hold");
+      return nullptr;
+    }
+    NodeRefusal unused;
+    switch (
+        rewrite_for_importer(buffer, size, &impl->model, refusal != nullptr ? refusal : &unused)) {
+      case RewriteOutcome::kRefused:
+        return nullptr;
+      case RewriteOutcome::kRewritten:
+        break;
+      case RewriteOutcome::kUnchanged: {
+        const char* bytes = static_cast<const char*>(buffer);
+        impl->model.assign(bytes, bytes + size);
+        break;
+      }
+    }
+    impl->spare = read_net(impl->model, refusal);
     if (impl->spare.empty()) return nullptr;
     return new Interpreter(std::move(impl));
   } catch (...) {
+    refuse(refusal, "the runtime failed while building it");
     return nullptr;
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/zinfer/refusal.h"
 #include "platform/zinfer/types.h"
 #include "platform/zinfer/tensor.h"
 
@@ -42,6 +43,11 @@ class Interpreter {
   // free them afterwards. Null when the bytes are not a model this runtime
   // can run; never throws.
   static Interpreter* createFromBuffer(const void* buffer, size_t size);
+  // The same; when it gives null, *refusal says why. Node forms that the
+  // importer cannot read but whose meaning is known (a Clip with constant
+  // bound inputs) are rewritten for it first; one that cannot be rewritten
+  // is refused with its node.
+  static Interpreter* createFromBuffer(const void* buffer, size_t size, NodeRefusal* refusal);
   static void destroy(Interpreter* interpreter);
 
   ~Interpreter();

@@ -3,131 +3,20 @@
 #include <set>
 #include <utility>
 
+#include "platform/zinfer/onnx_fields.h"
+#include "platform/zinfer/proto_wire.h"
+
 namespace Zinfer {
 namespace {
 
-// Field numbers of the ONNX messages read here.
-constexpr uint32_t kModelGraph = 7;
-constexpr uint32_t kGraphInitializer = 5;
-constexpr uint32_t kGraphInput = 11;
-constexpr uint32_t kGraphOutput = 12;
-constexpr uint32_t kGraphSparseInitializer = 15;
-constexpr uint32_t kGraphNode = 1;
-constexpr uint32_t kNodeInput = 1;
-constexpr uint32_t kNodeOutput = 2;
-constexpr uint32_t kNodeAttribute = 5;
-constexpr uint32_t kNodeOpType = 4;
-constexpr uint32_t kAttributeTensor = 5;
-constexpr uint32_t kAttributeGraph = 6;
-constexpr uint32_t kAttributeTensors = 10;
-constexpr uint32_t kAttributeGraphs = 11;
-constexpr uint32_t kAttributeSparseTensor = 22;
-constexpr uint32_t kAttributeSparseTensors = 23;
-constexpr uint32_t kTensorDims = 1;
-constexpr uint32_t kTensorDataType = 2;
-constexpr uint32_t kTensorFloatData = 4;
-constexpr uint32_t kTensorInt32Data = 5;
-constexpr uint32_t kTensorStringData = 6;
-constexpr uint32_t kTensorInt64Data = 7;
-constexpr uint32_t kTensorName = 8;
-constexpr uint32_t kTensorRawData = 9;
-constexpr uint32_t kTensorDoubleData = 10;
-constexpr uint32_t kTensorUint64Data = 11;
-constexpr uint32_t kTensorDataLocation = 14;
 constexpr int kMaxGraphDepth = 8;
-constexpr uint32_t kValueName = 1;
-constexpr uint32_t kValueType = 2;
-constexpr uint32_t kTypeTensor = 1;
-constexpr uint32_t kTensorTypeElem = 1;
-constexpr uint32_t kTensorTypeShape = 2;
-constexpr uint32_t kShapeDim = 1;
-constexpr uint32_t kDimValue = 1;
 
-enum WireType : uint32_t { kVarint = 0, kFixed64 = 1, kBytes = 2, kFixed32 = 5 };
-
-struct Field {
-  uint32_t number = 0;
-  uint32_t wire = 0;
-  uint64_t value = 0;                   // varint or fixed value
-  const unsigned char* data = nullptr;  // bytes field
-  size_t size = 0;
-};
-
-// Reads the fields of one message, never past its end.
-class Reader {
- public:
-  Reader(const unsigned char* p, size_t n) : p_(p), end_(p + n) {}
-
-  // False at the end; sets bad() on a malformed field.
-  bool next(Field* f) {
-    if (p_ == end_ || bad_) return false;
-    uint64_t key = 0;
-    if (!varint(&key)) return fail();
-    f->number = static_cast<uint32_t>(key >> 3);
-    f->wire = static_cast<uint32_t>(key & 7);
-    if (f->number == 0) return fail();
-    switch (f->wire) {
-      case kVarint:
-        return varint(&f->value) || fail();
-      case kFixed64:
-        return skip(8) || fail();
-      case kFixed32:
-        return skip(4) || fail();
-      case kBytes: {
-        uint64_t len = 0;
-        if (!varint(&len) || len > static_cast<uint64_t>(end_ - p_)) return fail();
-        f->data = p_;
-        f->size = static_cast<size_t>(len);
-        p_ += len;
-        return true;
-      }
-      default:
-        return fail();
-    }
-  }
-  bool bad() const { return bad_; }
-
- private:
-  bool varint(uint64_t* v) {
-    uint64_t out = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (p_ == end_) return false;
-      const unsigned char b = *p_++;
-      out |= static_cast<uint64_t>(b & 0x7f) << shift;
-      if ((b & 0x80) == 0) {
-        *v = out;
-        return true;
-      }
-    }
-    return false;
-  }
-  bool skip(size_t n) {
-    if (static_cast<size_t>(end_ - p_) < n) return false;
-    p_ += n;
-    return true;
-  }
-  bool fail() {
-    bad_ = true;
-    return false;
-  }
-
-  const unsigned char* p_;
-  const unsigned char* end_;
-  bool bad_ = false;
-};
-
-std::string text(const Field& f) {
-  return std::string(reinterpret_cast<const char*>(f.data), f.size);
-}
-
-bool read_name(const unsigned char* p, size_t n, uint32_t field, std::string* name) {
-  Reader r(p, n);
-  Field f;
-  while (r.next(&f)) {
-    if (f.number == field && f.wire == kBytes) *name = text(f);
-  }
-  return !r.bad();
-}
+using namespace onnx_fields;
+using wire::Field;
+using wire::kBytes;
+using wire::kVarint;
+using wire::Reader;
+using wire::text;
 
 bool read_shape(const unsigned char* p, size_t n, std::vector<int64_t>* dims) {
   Reader r(p, n);
@@ -376,18 +265,18 @@ bool check_references(const unsigned char* p, size_t n) {
     if (f.wire != kBytes) continue;
     std::string name;
     if (f.number == kGraphInitializer) {
-      if (!read_name(f.data, f.size, kTensorName, &name)) return false;
+      if (!wire::read_text(f.data, f.size, kTensorName, &name)) return false;
       known.insert(name);
       constants.insert(name);
       uint64_t elements = 0;
       if (!check_tensor(f.data, f.size, &elements)) return false;
       if (elements == 0) empty_constants.insert(name);
     } else if (f.number == kGraphInput) {
-      if (!read_name(f.data, f.size, kValueName, &name)) return false;
+      if (!wire::read_text(f.data, f.size, kValueName, &name)) return false;
       known.insert(name);
       inputs.push_back(name);
     } else if (f.number == kGraphOutput) {
-      if (!read_name(f.data, f.size, kValueName, &name)) return false;
+      if (!wire::read_text(f.data, f.size, kValueName, &name)) return false;
       outputs.push_back(name);
     } else if (f.number == kGraphNode) {
       nodes.emplace_back(f.data, f.size);
@@ -440,7 +329,7 @@ bool read_graph(const unsigned char* p, size_t n, OnnxGraph* graph) {
     if (f.wire != kBytes) continue;
     if (f.number == kGraphInitializer) {
       std::string name;
-      if (!read_name(f.data, f.size, kTensorName, &name)) return false;
+      if (!wire::read_text(f.data, f.size, kTensorName, &name)) return false;
       initializers.insert(name);
     } else if (f.number == kGraphInput || f.number == kGraphOutput) {
       OnnxValue v;

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets, one folder per target.
 
-    make_seeds.py SOURCE_ROOT OUT_DIR NETWORK_DIR...
+    make_seeds.py SOURCE_ROOT OUT_DIR [--trained DIR] NETWORK_DIR...
 
 Seeds are inputs the targets would meet in use: the generated test networks
 (every *.onnx under the NETWORK_DIRs), model package contents built from
 them, configuration texts, titles made from the keywords of the rule tables
 and OCR texts built from the same keywords. Each seed is a file named by the
 hash of its bytes, so a rebuild leaves an unchanged corpus as it is.
+
+With --trained, the runtime layer's target also gets the trained networks of
+that folder (TRAINED_SEEDS, fetched by scripts/bootstrap) as shipped and with
+their Clip nodes in the attribute form the runtime rewrites them to.
 """
 
 import hashlib
@@ -85,6 +89,50 @@ def package_content(members):
     return out
 
 
+# The trained networks given to the runtime layer's target; the recogniser
+# (10.8 MB) is left out to keep the fuzzed inputs small.
+TRAINED_SEEDS = ["ch_PP-OCRv4_det_infer.onnx", "ch_ppocr_mobile_v2.0_cls_infer.onnx"]
+
+
+def clip_attribute_form(data):
+    """The model with every Clip whose bounds are constant inputs rewritten to
+    min and max attributes; None when there is none."""
+    import onnx
+    from onnx import helper, numpy_helper
+
+    model = onnx.load_from_string(data)
+    graph = model.graph
+    constants = {t.name: numpy_helper.to_array(t) for t in graph.initializer}
+    for node in graph.node:
+        if node.op_type == "Constant" and node.attribute and node.attribute[0].name == "value":
+            constants[node.output[0]] = numpy_helper.to_array(node.attribute[0].t)
+    changed = False
+    for node in graph.node:
+        if node.op_type != "Clip" or len(node.input) < 2:
+            continue
+        bounds = list(node.input[1:])
+        if any(b and b not in constants for b in bounds):
+            continue
+        for name, bound in zip(("min", "max"), bounds):
+            if bound:
+                node.attribute.append(helper.make_attribute(name, float(constants[bound])))
+        del node.input[1:]
+        changed = True
+    return model.SerializeToString() if changed else None
+
+
+def trained_seeds(folder):
+    seeds = []
+    for name in TRAINED_SEEDS:
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        seeds.append(data)
+        rewritten = clip_attribute_form(data)
+        if rewritten is not None:
+            seeds.append(rewritten)
+    return seeds
+
+
 class Corpus:
     def __init__(self, out_dir):
         self.out_dir = out_dir
@@ -100,7 +148,13 @@ class Corpus:
 
 def main():
     root, out_dir, network_dirs = sys.argv[1], sys.argv[2], sys.argv[3:]
+    trained = None
+    if network_dirs[:1] == ["--trained"]:
+        trained, network_dirs = network_dirs[1], network_dirs[2:]
     corpus = Corpus(out_dir)
+    if trained is not None:
+        for data in trained_seeds(trained):
+            corpus.add("fuzz_zinfer_model", data)
 
     networks = []
     for d in network_dirs:

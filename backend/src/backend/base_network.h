@@ -88,6 +88,23 @@ class BaseNetworkBuilder {
   static Creator custom_creator_;
 };
 
+// Names, for the builder's reports on this thread, the package member whose
+// network is being built, until the scope ends. Model loading opens one
+// around each build.
+class ModelMemberScope {
+ public:
+  explicit ModelMemberScope(std::string member);
+  ~ModelMemberScope();
+  ModelMemberScope(const ModelMemberScope&) = delete;
+  ModelMemberScope& operator=(const ModelMemberScope&) = delete;
+
+ private:
+  std::string outer_;
+};
+
+// The member of the innermost scope on this thread; empty outside any.
+const std::string& current_model_member();
+
 // The shapes of a built network's inputs and outputs, in ascending byte
 // order of name, as the model declares them before any run (1 where a
 // dimension is free, an empty shape where the model declares none). Empty

@@ -8,6 +8,7 @@
 #include "backend/src/backend/log_places.h"
 #include "backend/src/backend/mnn/mnn_tensor.h"
 #include "backend/src/backend/sysinfo.h"
+#include "backend/src/backend/model_member.h"
 
 namespace backend {
 namespace {
@@ -80,11 +81,13 @@ bool MnnNetwork::Build(const void* model, int model_size, int setting, Option op
   session_ = nullptr;
 
   Zinfer::Interpreter* built = nullptr;
+  Zinfer::NodeRefusal refusal{"", "", "the model is empty"};
   if (model != nullptr && model_size > 0) {
-    built = Zinfer::Interpreter::createFromBuffer(model, static_cast<size_t>(model_size));
+    built = Zinfer::Interpreter::createFromBuffer(model, static_cast<size_t>(model_size), &refusal);
   }
   if (built == nullptr) {
-    *error = "The runtime could not build a network from the model.\n";
+    *error =
+        "The runtime could not build a network from the model. " + describe_refusal(refusal) + "\n";
     return false;
   }
   interpreter_.reset(built, Zinfer::Interpreter::destroy);
