@@ -14,7 +14,7 @@
 #include <opencv2/dnn.hpp>
 
 #include "backend/src/backend/base_network.h"
-#include "backend/src/backend/mnn/tensor.h"
+#include "backend/src/backend/mnn/mnn_tensor.h"
 #include "bench/interleave.h"
 #include "platform/zinfer/onnx_rewrite.h"
 
