@@ -16,6 +16,7 @@
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/mnn_tensor.h"
 #include "bench/interleave.h"
+#include "bench/page_tensor.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ std::string network_path() {
 bool network_present() { return std::ifstream(network_path()).good(); }
 
 // The page as both sides take it: [1, 3, H, W] float, (v - 128) / 128.
-backend::Tensor page_tensor() {
-  cv::Mat page(kSide, kSide, CV_8UC3);
-  cv::randu(page, 0, 256);
-  backend::Tensor t({page}, "cpu");
-  t.Permute({0, 3, 1, 2});
-  t.to_float();
-  t -= 128.0f;
-  t /= 128.0f;
-  return t;
-}
+backend::Tensor page_tensor() { return bench::RandomPageTensor(kSide, kSide, 128.0f, 128.0f); }
 
 // The network through the adapter, on one thread.
 std::unique_ptr<backend::BaseNetwork> adapter_for(const std::vector<char>& bytes) {

@@ -16,6 +16,7 @@
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/mnn_tensor.h"
 #include "bench/interleave.h"
+#include "bench/page_tensor.h"
 #include "platform/zinfer/onnx_rewrite.h"
 
 namespace {
@@ -28,14 +29,7 @@ const std::string kDetector;
 
 // A random page as [1, 3, H, W] float in PP-OCR's range (about -2 to 2.6).
 backend::Tensor page_tensor(int width, int height) {
-  cv::Mat page(height, width, CV_8UC3);
-  cv::randu(page, 0, 256);
-  backend::Tensor t({page}, "cpu");
-  t.Permute({0, 3, 1, 2});
-  t.to_float();
-  t -= 118.0f;
-  t /= 58.0f;
-  return t;
+  return bench::RandomPageTensor(width, height, 118.0f, 58.0f);
 }
 
 void BM_RealDetectorAdapterBesideDirect(benchmark::State& state) {
