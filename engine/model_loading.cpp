@@ -1,12 +1,10 @@
 // Loading the model package into the engine.
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "backend/src/backend/base_network.h"
-#include "backend/src/backend/fatal.h"
 #include "backend/src/backend/sysinfo.h"
 #include "engine/config_reader.h"
 #include "engine/engine.h"
@@ -30,7 +28,6 @@ constexpr const char* kClassificationMember = "classification.mnn";
 constexpr const char* kMainLabelsMember = "main_label.charset";
 constexpr const char* kCopyLabelsMember = "copy_label.charset";
 constexpr const char* kDirectionMember = "direction.mnn";
-constexpr const char* kDetectionBlock = "detection";
 
 using Buffers = std::map<std::string, const void*>;
 using Sizes = std::map<std::string, unsigned int>;
@@ -95,7 +92,7 @@ int Engine::InitModels(const std::string& path) {
     det_buffers[name] = data;
     det_sizes[name] = sizes[name];
   }
-  const std::string& det_config = configBlocks[kDetectionBlock];
+  const std::string& det_config = configBlocks[loading_settings::kDetectionBlock];
   det_buffers[kConfigMember] = det_config.data();
   det_sizes[kConfigMember] = static_cast<unsigned int>(det_config.size());
 

@@ -8,6 +8,9 @@ namespace ClassifierEngineV2 {
 // ---- model loading ----
 namespace loading_settings {
 
+// The config.yaml block handed to the detection model as its own config.yaml.
+constexpr char kDetectionBlock[] = "detection";
+
 // Threads of the classification network, whose input is the larger one.
 constexpr int kClassificationThreads = 2;
 // Threads of the orientation network, whose input is at most 1024 a side.
