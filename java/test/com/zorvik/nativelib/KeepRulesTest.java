@@ -3,6 +3,7 @@ package com.zorvik.nativelib;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
 
+import java.io.File;
 import java.io.IOException;
 import java.lang.reflect.Field;
 import java.lang.reflect.Method;
@@ -17,7 +18,6 @@ import java.util.Set;
 import java.util.TreeSet;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
-import java.util.stream.Stream;
 import org.junit.Test;
 
 /**
@@ -53,11 +53,12 @@ public class KeepRulesTest {
 
   private static Lookups nativeLookups() throws IOException {
     Lookups out = new Lookups();
+    // The build names the files (a 32-bit Java runtime under emulation cannot list a folder).
     List<Path> files = new ArrayList<>();
-    try (Stream<Path> s = Files.list(SOURCE.resolve("jni"))) {
-      s.filter(p -> p.toString().endsWith(".cpp") || p.toString().endsWith(".h"))
-          .forEach(files::add);
+    for (String name : System.getProperty("brevant.jniSources").split(File.pathSeparator)) {
+      files.add(Paths.get(name));
     }
+    assertTrue("the build names the JNI sources", files.size() > 1);
     for (Path p : files) {
       String text = stripComments(new String(Files.readAllBytes(p), StandardCharsets.UTF_8));
       Matcher m = MEMBER_LOOKUP.matcher(text);
