@@ -1,14 +1,12 @@
 #include "rules/text/keyword_matcher.h"
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 namespace ClassifierEngineV2 {
-
-namespace {}  // namespace
 
 bool plainKeywordTest(KeywordTest test, std::string_view s, std::string_view k) {
   switch (test) {
@@ -32,41 +30,23 @@ int plainFirstHit(KeywordTest test, std::string_view s, KeywordView keys) {
 }
 
 KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
-  // The trie, built with ordered child maps and flattened below.
-  std::vector<std::map<unsigned char, std::uint32_t>> children(1);
-  std::vector<std::int32_t> terminal(1, -1);
+  std::vector<std::string_view> patterns;
   std::unordered_map<std::string_view, std::uint32_t> ids;
   auto idOf = [&](std::string_view k) -> std::uint32_t {
-    const auto found = ids.find(k);
-    if (found != ids.end()) return found->second;
-    const auto id = static_cast<std::uint32_t>(patternLength_.size());
-    if (id >= kMaxPatterns) throw std::length_error("too many keywords for one matcher");
+    const auto [it, added] = ids.emplace(k, static_cast<std::uint32_t>(patterns.size()));
+    if (!added) return it->second;
+    if (patterns.size() >= kMaxPatterns)
+      throw std::length_error("too many keywords for one matcher");
+    if (k.empty()) emptyPattern_ = static_cast<std::int32_t>(patterns.size());
+    patterns.push_back(k);
     patternLength_.push_back(static_cast<std::uint32_t>(k.size()));
-    ids.emplace(k, id);
-    if (k.empty()) {
-      emptyPattern_ = static_cast<std::int32_t>(id);
-      return id;
-    }
-    std::uint32_t node = 0;
-    for (unsigned char c : k) {
-      auto it = children[node].find(c);
-      if (it == children[node].end()) {
-        const auto next = static_cast<std::uint32_t>(children.size());
-        children[node].emplace(c, next);
-        children.emplace_back();
-        terminal.push_back(-1);
-        node = next;
-      } else {
-        node = it->second;
-      }
-    }
-    terminal[node] = static_cast<std::int32_t>(id);
-    return id;
+    return it->second;
   };
 
   // Runs of ids per list, keyed by the address of the first entry; a longer
   // list from the same address replaces a shorter one.
   std::unordered_map<const std::string_view*, CompiledList> byAddress;
+  std::vector<WordMask> words;
   for (const KeywordView& list : lists) {
     if (list.empty()) continue;
     auto& e = byAddress[list.begin()];
@@ -74,17 +54,22 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
     e.key = list.begin();
     e.size = static_cast<std::uint32_t>(list.size());
     e.firstId = static_cast<std::uint32_t>(ids_.size());
-    std::map<std::uint32_t, std::uint64_t> words;
+    words.clear();
     for (std::string_view k : list) {
       const std::uint32_t id = idOf(k);
       ids_.push_back(static_cast<std::uint16_t>(id));
-      words[id >> 6] |= 1ull << (id & 63);
+      const std::uint32_t w = id >> 6;
+      auto at = std::lower_bound(words.begin(), words.end(), w,
+                                 [](const WordMask& m, std::uint32_t v) { return m.word < v; });
+      if (at == words.end() || at->word != w) at = words.insert(at, WordMask{w, 0});
+      at->bits |= 1ull << (id & 63);
     }
     e.firstMask = static_cast<std::uint32_t>(masks_.size());
     e.maskCount = static_cast<std::uint32_t>(words.size());
-    for (const auto& [w, bits] : words) {
-      masks_.push_back(WordMask{w, bits});
-      e.words |= 1ull << w;
+    e.words = 0;
+    for (const WordMask& m : words) {
+      masks_.push_back(m);
+      e.words |= 1ull << m.word;
     }
   }
   unsigned bits = 4;
@@ -94,85 +79,83 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
   lists_.assign(slots, CompiledList{});
   for (const auto& [key, e] : byAddress) lists_[slotOf(key)] = e;
 
-  // Flatten the trie in breadth-first order and set the failure links.
-  nodes_.assign(children.size(), Node{});
-  for (std::size_t n = 0; n < children.size(); ++n) {
-    nodes_[n].childBegin = static_cast<std::uint32_t>(childBytes_.size());
-    nodes_[n].childCount = static_cast<std::uint16_t>(children[n].size());
-    nodes_[n].pattern = terminal[n];
-    for (const auto& [c, next] : children[n]) {
-      childBytes_.push_back(c);
-      childNodes_.push_back(next);
-    }
-    if (n != 0 && children[n].size() >= kDenseChildren) {
-      nodes_[n].dense = static_cast<std::int32_t>(dense_.size());
-      dense_.resize(dense_.size() + 256, 0);
-      for (const auto& [c, next] : children[n]) dense_[nodes_[n].dense + c] = next;
-    }
-  }
-  for (const auto& [c, next] : children[0]) rootNext_[c] = next;
-  std::vector<std::uint32_t> queue;
-  for (const auto& [c, next] : children[0]) {
-    nodes_[next].fail = 0;
-    queue.push_back(next);
-  }
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    const std::uint32_t n = queue[head];
-    const Node& node = nodes_[n];
-    nodes_[n].output = node.pattern >= 0 ? n : nodes_[node.fail].output;
-    for (std::uint32_t i = 0; i < node.childCount; ++i) {
-      const unsigned char c = childBytes_[node.childBegin + i];
-      const std::uint32_t next = childNodes_[node.childBegin + i];
-      std::uint32_t f = node.fail;
-      std::uint32_t target = 0;
-      for (;;) {
-        target = f == 0 ? rootNext_[c] : child(f, c);
-        if (target != 0 || f == 0) break;
-        f = nodes_[f].fail;
-      }
-      nodes_[next].fail = target;
-      queue.push_back(next);
-    }
-  }
-
-  // The full transition table over byte classes: a byte that no keyword
-  // holds is class 0; a missing child follows the failure link, whose row
-  // is complete already (breadth-first order).
-  for (std::size_t b = 0; b < 256; ++b) classOf_[b] = 0;
-  classCount_ = 1;
-  for (unsigned char c : childBytes_) {
-    if (classOf_[c] != 0) continue;
-    classOf_[c] = static_cast<std::uint8_t>(classCount_++);
-  }
-  if (nodes_.size() > 0xFFFF) throw std::length_error("too many automaton states");
-  next_.assign(nodes_.size() * classCount_, 0);
-  for (std::size_t b = 0; b < 256; ++b)
-    next_[classOf_[b]] = static_cast<std::uint16_t>(rootNext_[b]);
-  for (const std::uint32_t n : queue) {
-    std::uint16_t* row = next_.data() + n * classCount_;
-    const std::uint16_t* failRow = next_.data() + nodes_[n].fail * classCount_;
-    // Class 0 leads back to the root from every state.
-    for (std::size_t cls = 1; cls < classCount_; ++cls) row[cls] = failRow[cls];
-    const Node& node = nodes_[n];
-    for (std::uint32_t i = 0; i < node.childCount; ++i) {
-      row[classOf_[childBytes_[node.childBegin + i]]] =
-          static_cast<std::uint16_t>(childNodes_[node.childBegin + i]);
-    }
-  }
-  // Only the table and the output links are needed from here on.
-  childBytes_ = {};
-  childNodes_ = {};
-  dense_ = {};
+  buildTrie(patterns);
+  buildLinks();
 }
 
-std::uint32_t KeywordMatcher::child(std::uint32_t node, unsigned char c) const {
-  const Node& n = nodes_[node];
-  if (n.dense >= 0) return dense_[static_cast<std::size_t>(n.dense) + c];
-  const unsigned char* b = childBytes_.data() + n.childBegin;
-  for (std::uint32_t i = 0; i < n.childCount; ++i) {
-    if (b[i] == c) return childNodes_[n.childBegin + i];
+void KeywordMatcher::buildTrie(const std::vector<std::string_view>& patterns) {
+  // In sorted order the patterns below a state are one run, and the runs of
+  // its children follow each other: the trie is numbered breadth first
+  // without any map, each state's children a run of ids in byte order.
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t id = 0; id < patterns.size(); ++id) {
+    if (!patterns[id].empty()) order.push_back(id);
   }
-  return 0;
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return patterns[a] < patterns[b]; });
+  // Per state: the run of sorted patterns below it and its depth.
+  struct Span {
+    std::uint32_t begin, end, depth;
+  };
+  std::vector<Span> spans{{0, static_cast<std::uint32_t>(order.size()), 0}};
+  nodes_.assign(1, Node{});
+  label_.assign(1, 0);
+  for (std::size_t n = 0; n < spans.size(); ++n) {
+    if (spans.size() > kNone) throw std::length_error("too many automaton states");
+    const Span sp = spans[n];
+    nodes_[n].firstChild = static_cast<std::uint16_t>(spans.size());
+    std::uint32_t i = sp.begin;
+    // A pattern that ends here sorts first in the run.
+    if (i < sp.end && patterns[order[i]].size() == sp.depth) {
+      nodes_[n].pattern = static_cast<std::uint16_t>(order[i]);
+      ++i;
+    }
+    while (i < sp.end) {
+      const unsigned char c = static_cast<unsigned char>(patterns[order[i]][sp.depth]);
+      std::uint32_t j = i + 1;
+      while (j < sp.end && static_cast<unsigned char>(patterns[order[j]][sp.depth]) == c) ++j;
+      spans.push_back({i, j, sp.depth + 1});
+      nodes_.push_back(Node{});
+      label_.push_back(c);
+      i = j;
+    }
+  }
+  if (spans.size() >= kNone) throw std::length_error("too many automaton states");
+  // The end of the last state's run of children.
+  nodes_.push_back(Node{});
+  nodes_.back().firstChild = static_cast<std::uint16_t>(spans.size());
+}
+
+void KeywordMatcher::buildLinks() {
+  // Breadth-first order: a state's failure link and every state its step
+  // passes have smaller ids, so they are complete when it is reached.
+  const std::size_t states = nodes_.size() - 1;
+  std::size_t rowCount = 0;
+  for (std::size_t n = 0; n < states; ++n) {
+    const Node& node = nodes_[n];
+    const std::uint32_t children = nodes_[n + 1].firstChild - node.firstChild;
+    if (n == 0 || children >= kRowChildren) ++rowCount;
+  }
+  rows_.assign(rowCount * kRowWidth, 0);
+  std::uint16_t nextRow = 0;
+  for (std::size_t n = 0; n < states; ++n) {
+    Node& node = nodes_[n];
+    const std::uint32_t begin = node.firstChild;
+    const std::uint32_t end = nodes_[n + 1].firstChild;
+    node.output = node.pattern != kNone ? static_cast<std::uint16_t>(n) : nodes_[node.fail].output;
+    if (n == 0 || end - begin >= kRowChildren) {
+      std::uint16_t* row = rows_.data() + static_cast<std::size_t>(nextRow) * kRowWidth;
+      // The root's missing children lead back to it (the row is zero).
+      if (n != 0) {
+        for (std::size_t c = 0; c < kRowWidth; ++c)
+          row[c] = static_cast<std::uint16_t>(step(node.fail, static_cast<unsigned char>(c)));
+      }
+      for (std::uint32_t i = begin; i < end; ++i) row[label_[i]] = static_cast<std::uint16_t>(i);
+      node.row = nextRow++;
+    }
+    for (std::uint32_t i = begin; i < end; ++i)
+      nodes_[i].fail = n == 0 ? 0 : static_cast<std::uint16_t>(step(node.fail, label_[i]));
+  }
 }
 
 const std::uint16_t* KeywordMatcher::idsOf(KeywordView keys) const {
@@ -196,9 +179,8 @@ void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
     hits.containsWords |= 1ull << (id >> 6);
   }
   std::uint32_t state = 0;
-  const std::uint16_t* next = next_.data();
   for (std::size_t i = 0; i < n; ++i) {
-    state = next[state * classCount_ + classOf_[static_cast<unsigned char>(s[i])]];
+    state = step(state, static_cast<unsigned char>(s[i]));
     for (std::uint32_t o = nodes_[state].output; o != 0; o = nodes_[nodes_[o].fail].output) {
       const auto id = static_cast<std::uint32_t>(nodes_[o].pattern);
       const std::uint64_t bit = 1ull << (id & 63);

@@ -1,6 +1,8 @@
-// One multi-pattern keyword matcher over bytes (an Aho-Corasick automaton,
-// kept as a full transition table over byte classes: one table step a byte;
-// about 2.8 MB for the title keywords).
+// One multi-pattern keyword matcher over bytes (an Aho-Corasick automaton
+// kept compact: a trie numbered breadth first, so a state's children are one
+// run of ids with their bytes in one array, failure links, and full rows of
+// 256 transitions only for the root and states with many children, where a
+// scan spends most of its steps; about 10 bytes a state).
 // Every keyword of the compiled lists is a pattern; one scan of a text gives
 // every pattern that occurs in it, and whether it starts it, ends it or is
 // all of it. A keyword test of a compiled list is then a look-up of its
@@ -95,21 +97,39 @@ class KeywordMatcher {
   };
 
  private:
+  // A state of the automaton, by breadth-first id (the root is 0); ids fit
+  // 16 bits.
   struct Node {
-    std::uint32_t childBegin = 0;
-    std::uint32_t fail = 0;
-    // Nearest node on the failure chain (this one included) that ends a
+    // Its children are the states [firstChild, next state's firstChild).
+    std::uint16_t firstChild = 0;
+    std::uint16_t fail = 0;
+    // Nearest state on the failure chain (this one included) that ends a
     // pattern; 0 when none.
-    std::uint32_t output = 0;
-    std::int32_t pattern = -1;
-    std::uint16_t childCount = 0;
-    // Nodes with many children (the continuation bytes after a lead byte)
-    // find them in a table of 256 entries: index into dense_, or -1.
-    std::int32_t dense = -1;
+    std::uint16_t output = 0;
+    // The pattern this state ends, or kNone.
+    std::uint16_t pattern = kNone;
+    // Its full row of transitions in rows_, or kNone.
+    std::uint16_t row = kNone;
   };
-  // Children from which a node gets a dense table.
-  static constexpr std::uint16_t kDenseChildren = 12;
-  std::uint32_t child(std::uint32_t node, unsigned char c) const;
+  static constexpr std::uint16_t kNone = 0xFFFF;
+  static constexpr std::size_t kRowWidth = 256;
+  // Children from which a state gets a full row: the lead bytes of UTF-8
+  // characters and the common two-byte prefixes, which most steps pass.
+  static constexpr std::uint32_t kRowChildren = 8;
+  // The state after s on byte c.
+  std::uint32_t step(std::uint32_t s, unsigned char c) const {
+    for (;;) {
+      const Node& n = nodes_[s];
+      if (n.row != kNone) return rows_[static_cast<std::size_t>(n.row) * kRowWidth + c];
+      const std::uint32_t end = nodes_[s + 1].firstChild;
+      for (std::uint32_t i = n.firstChild; i < end; ++i) {
+        if (label_[i] == c) return i;
+      }
+      s = n.fail;
+    }
+  }
+  void buildTrie(const std::vector<std::string_view>& patterns);
+  void buildLinks();
   std::size_t slotOf(const std::string_view* key) const {
     // Fibonacci hashing of the address into 2^(64 - slotShift_) slots.
     const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
@@ -119,15 +139,11 @@ class KeywordMatcher {
     return i;
   }
 
+  // One more node than states: its firstChild ends the last state's run.
   std::vector<Node> nodes_;
-  std::vector<unsigned char> childBytes_;
-  std::vector<std::uint32_t> childNodes_;
-  std::uint32_t rootNext_[256] = {};
-  std::vector<std::uint32_t> dense_;
-  // The transitions of every state over byte classes, after building.
-  std::uint8_t classOf_[256] = {};
-  std::size_t classCount_ = 1;
-  std::vector<std::uint16_t> next_;
+  // The byte on the edge into each state.
+  std::vector<unsigned char> label_;
+  std::vector<std::uint16_t> rows_;
   std::vector<std::uint32_t> patternLength_;
   std::int32_t emptyPattern_ = -1;
   std::vector<std::uint16_t> ids_;
