@@ -91,13 +91,21 @@ Built build(const Domain* begin, const Domain* end) {
 void runBuild(benchmark::State& state, const Domain* begin, const Domain* end) {
   const Built kept = build(begin, end);
   std::size_t patterns = 0;
-  for (const auto& m : kept.matchers) patterns += m->patternCount();
+  std::size_t states = 0;
+  std::size_t slots = 0;
+  for (const auto& m : kept.matchers) {
+    patterns += m->patternCount();
+    states += m->stateCount();
+    slots += m->slotCount();
+  }
   for (auto _ : state) {
     Built b = build(begin, end);
     benchmark::DoNotOptimize(b.matchers.data());
   }
   state.counters["held_kB"] = static_cast<double>(kept.heldBytes) / kBytesPerKb;
   state.counters["patterns"] = static_cast<double>(patterns);
+  state.counters["states"] = static_cast<double>(states);
+  state.counters["slots"] = static_cast<double>(slots);
 }
 
 // The scan of every corpus title by one domain's matcher (the look-ups of

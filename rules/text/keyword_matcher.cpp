@@ -1,5 +1,7 @@
 #include "rules/text/keyword_matcher.h"
 
+#include "rules/text/keyword_trie.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -7,6 +9,15 @@
 #include <unordered_map>
 
 namespace ClassifierEngineV2 {
+
+namespace {
+
+// Slots of the compiled-list table per list, at least: probes stay short.
+constexpr std::size_t kSlotsPerList = 2;
+// The double array starts with one spare position per this many states.
+constexpr std::size_t kSpareShare = 8;
+
+}  // namespace
 
 bool plainKeywordTest(KeywordTest test, std::string_view s, std::string_view k) {
   switch (test) {
@@ -73,88 +84,92 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
     }
   }
   unsigned bits = 4;
-  while ((std::size_t{1} << bits) < byAddress.size() * 4) ++bits;
+  while ((std::size_t{1} << bits) < byAddress.size() * kSlotsPerList) ++bits;
   slotShift_ = 64 - bits;
   const std::size_t slots = std::size_t{1} << bits;
   lists_.assign(slots, CompiledList{});
   for (const auto& [key, e] : byAddress) lists_[slotOf(key)] = e;
 
-  buildTrie(patterns);
-  buildLinks();
+  buildAutomaton(buildKeywordTrie(patterns));
 }
 
-void KeywordMatcher::buildTrie(const std::vector<std::string_view>& patterns) {
-  // In sorted order the patterns below a state are one run, and the runs of
-  // its children follow each other: the trie is numbered breadth first
-  // without any map, each state's children a run of ids in byte order.
-  std::vector<std::uint32_t> order;
-  for (std::uint32_t id = 0; id < patterns.size(); ++id) {
-    if (!patterns[id].empty()) order.push_back(id);
-  }
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return patterns[a] < patterns[b]; });
-  // Per state: the run of sorted patterns below it and its depth.
-  struct Span {
-    std::uint32_t begin, end, depth;
+void KeywordMatcher::buildAutomaton(const KeywordTrie& trie) {
+  stateCount_ = trie.size();
+  // Position of each trie state; the root stays at 0.
+  std::vector<std::uint32_t> pos(stateCount_, 0);
+  // Few positions stay free (the lead bytes of UTF-8 leave gaps below
+  // them): the array rarely grows past its first size.
+  slots_.assign(stateCount_ + stateCount_ / kSpareShare + 2 * kByteValues, Slot{});
+  // Positions below kByteValues can take only children on small bytes and
+  // may stay free for long: they are kept as a bit set. Above, every
+  // position below firstFree is taken.
+  std::uint64_t lowFree[kByteValues / 64];
+  for (std::uint64_t& w : lowFree) w = ~std::uint64_t{0};
+  std::uint32_t firstFree = kByteValues;
+  auto occupy = [&](std::uint32_t p, std::uint32_t parent) {
+    slots_[p].check = static_cast<std::uint16_t>(parent);
+    if (p < kByteValues) lowFree[p >> 6] &= ~(std::uint64_t{1} << (p & 63));
   };
-  std::vector<Span> spans{{0, static_cast<std::uint32_t>(order.size()), 0}};
-  nodes_.assign(1, Node{});
-  label_.assign(1, 0);
-  for (std::size_t n = 0; n < spans.size(); ++n) {
-    if (spans.size() > kNone) throw std::length_error("too many automaton states");
-    const Span sp = spans[n];
-    nodes_[n].firstChild = static_cast<std::uint16_t>(spans.size());
-    std::uint32_t i = sp.begin;
-    // A pattern that ends here sorts first in the run.
-    if (i < sp.end && patterns[order[i]].size() == sp.depth) {
-      nodes_[n].pattern = static_cast<std::uint16_t>(order[i]);
-      ++i;
+  // The first free position at or after p.
+  auto freeFrom = [&](std::uint32_t p) {
+    for (std::uint32_t w = p >> 6; w < kByteValues / 64; ++w) {
+      const std::uint64_t bits =
+          lowFree[w] & (w == p >> 6 ? ~std::uint64_t{0} << (p & 63) : ~std::uint64_t{0});
+      if (bits != 0) return w * 64 + static_cast<std::uint32_t>(__builtin_ctzll(bits));
     }
-    while (i < sp.end) {
-      const unsigned char c = static_cast<unsigned char>(patterns[order[i]][sp.depth]);
-      std::uint32_t j = i + 1;
-      while (j < sp.end && static_cast<unsigned char>(patterns[order[j]][sp.depth]) == c) ++j;
-      spans.push_back({i, j, sp.depth + 1});
-      nodes_.push_back(Node{});
-      label_.push_back(c);
-      i = j;
+    p = std::max(p, firstFree);
+    while (slots_[p].check != kFree) ++p;
+    return p;
+  };
+  occupy(0, 0);
+  std::uint32_t maxBase = 0;
+  for (std::uint32_t n = 0; n < stateCount_; ++n) {
+    const std::uint32_t begin = trie.childBegin(n);
+    const std::uint32_t end = trie.childEnd(n);
+    if (begin == end) continue;
+    // The lowest base at which every child finds a free position: the first
+    // child runs over the free positions.
+    const std::uint32_t minLabel = trie.states[begin].label;
+    std::uint32_t first = freeFrom(minLabel);
+    for (;;) {
+      if (first + kByteValues >= slots_.size()) slots_.resize(slots_.size() * 3 / 2, Slot{});
+      bool fits = true;
+      for (std::uint32_t i = begin + 1; i < end && fits; ++i)
+        fits = slots_[first - minLabel + trie.states[i].label].check == kFree;
+      if (fits) break;
+      first = freeFrom(first + 1);
     }
+    const std::uint32_t base = first - minLabel;
+    slots_[pos[n]].base = base;
+    maxBase = std::max(maxBase, base);
+    for (std::uint32_t i = begin; i < end; ++i) {
+      const std::uint32_t p = base + trie.states[i].label;
+      if (p >= kFree) throw std::length_error("too many automaton states");
+      occupy(p, pos[n]);
+      pos[i] = p;
+    }
+    while (slots_[firstFree].check != kFree) ++firstFree;
   }
-  if (spans.size() >= kNone) throw std::length_error("too many automaton states");
-  // The end of the last state's run of children.
-  nodes_.push_back(Node{});
-  nodes_.back().firstChild = static_cast<std::uint16_t>(spans.size());
-}
+  // The array ends where the highest base's row does.
+  std::size_t used = slots_.size();
+  while (used > 1 && slots_[used - 1].check == kFree) --used;
+  slots_.resize(std::max<std::size_t>(used, maxBase + kByteValues));
+  slots_.shrink_to_fit();
 
-void KeywordMatcher::buildLinks() {
+  for (std::uint32_t i = trie.childBegin(0); i < trie.childEnd(0); ++i)
+    root_[trie.states[i].label] = static_cast<std::uint16_t>(pos[i]);
   // Breadth-first order: a state's failure link and every state its step
-  // passes have smaller ids, so they are complete when it is reached.
-  const std::size_t states = nodes_.size() - 1;
-  std::size_t rowCount = 0;
-  for (std::size_t n = 0; n < states; ++n) {
-    const Node& node = nodes_[n];
-    const std::uint32_t children = nodes_[n + 1].firstChild - node.firstChild;
-    if (n == 0 || children >= kRowChildren) ++rowCount;
-  }
-  rows_.assign(rowCount * kRowWidth, 0);
-  std::uint16_t nextRow = 0;
-  for (std::size_t n = 0; n < states; ++n) {
-    Node& node = nodes_[n];
-    const std::uint32_t begin = node.firstChild;
-    const std::uint32_t end = nodes_[n + 1].firstChild;
-    node.output = node.pattern != kNone ? static_cast<std::uint16_t>(n) : nodes_[node.fail].output;
-    if (n == 0 || end - begin >= kRowChildren) {
-      std::uint16_t* row = rows_.data() + static_cast<std::size_t>(nextRow) * kRowWidth;
-      // The root's missing children lead back to it (the row is zero).
-      if (n != 0) {
-        for (std::size_t c = 0; c < kRowWidth; ++c)
-          row[c] = static_cast<std::uint16_t>(step(node.fail, static_cast<unsigned char>(c)));
-      }
-      for (std::uint32_t i = begin; i < end; ++i) row[label_[i]] = static_cast<std::uint16_t>(i);
-      node.row = nextRow++;
+  // passes are shallower, so they are complete when it is reached.
+  for (std::uint32_t n = 0; n < stateCount_; ++n) {
+    Slot& slot = slots_[pos[n]];
+    if (trie.states[n].pattern != KeywordTrie::kNoPattern)
+      slot.pattern = static_cast<std::uint16_t>(trie.states[n].pattern);
+    slot.output =
+        slot.pattern != kFree ? static_cast<std::uint16_t>(pos[n]) : slots_[slot.fail].output;
+    for (std::uint32_t i = trie.childBegin(n); i < trie.childEnd(n); ++i) {
+      slots_[pos[i]].fail =
+          n == 0 ? 0 : static_cast<std::uint16_t>(step(slot.fail, trie.states[i].label));
     }
-    for (std::uint32_t i = begin; i < end; ++i)
-      nodes_[i].fail = n == 0 ? 0 : static_cast<std::uint16_t>(step(node.fail, label_[i]));
   }
 }
 
@@ -181,8 +196,8 @@ void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
   std::uint32_t state = 0;
   for (std::size_t i = 0; i < n; ++i) {
     state = step(state, static_cast<unsigned char>(s[i]));
-    for (std::uint32_t o = nodes_[state].output; o != 0; o = nodes_[nodes_[o].fail].output) {
-      const auto id = static_cast<std::uint32_t>(nodes_[o].pattern);
+    for (std::uint32_t o = slots_[state].output; o != 0; o = slots_[slots_[o].fail].output) {
+      const auto id = static_cast<std::uint32_t>(slots_[o].pattern);
       const std::uint64_t bit = 1ull << (id & 63);
       hits.contains[id >> 6] |= bit;
       hits.containsWords |= 1ull << (id >> 6);

@@ -1,8 +1,7 @@
 // One multi-pattern keyword matcher over bytes (an Aho-Corasick automaton
-// kept compact: a trie numbered breadth first, so a state's children are one
-// run of ids with their bytes in one array, failure links, and full rows of
-// 256 transitions only for the root and states with many children, where a
-// scan spends most of its steps; about 10 bytes a state).
+// kept compact: the trie's transitions in a double array, failure links, and
+// one full row of transitions for the root; about 12 bytes a state, built in
+// one pass over the sorted keywords).
 // Every keyword of the compiled lists is a pattern; one scan of a text gives
 // every pattern that occurs in it, and whether it starts it, ends it or is
 // all of it. A keyword test of a compiled list is then a look-up of its
@@ -19,6 +18,8 @@
 #include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
+
+struct KeywordTrie;
 
 enum class KeywordTest : std::uint8_t { Contains, StartsWith, EndsWith, Equals };
 
@@ -46,6 +47,9 @@ class KeywordMatcher {
 
   std::size_t patternCount() const { return patternLength_.size(); }
   std::size_t patternLength(std::uint32_t id) const { return patternLength_[id]; }
+  // States of the automaton, and the positions of its double array.
+  std::size_t stateCount() const { return stateCount_; }
+  std::size_t slotCount() const { return slots_.size(); }
 
   // A compiled list: its pattern ids in list order, and the same ids as
   // (word, bits) pairs of the hit sets, one pair per word.
@@ -97,39 +101,32 @@ class KeywordMatcher {
   };
 
  private:
-  // A state of the automaton, by breadth-first id (the root is 0); ids fit
-  // 16 bits.
-  struct Node {
-    // Its children are the states [firstChild, next state's firstChild).
-    std::uint16_t firstChild = 0;
+  // A position of the double array: a state of the automaton (the root is
+  // 0) or a free slot. Positions fit 16 bits.
+  struct Slot {
+    // The child on byte c lies at base + c when its check names this state.
+    std::uint32_t base = 0;
+    std::uint16_t check = kFree;
     std::uint16_t fail = 0;
     // Nearest state on the failure chain (this one included) that ends a
     // pattern; 0 when none.
     std::uint16_t output = 0;
-    // The pattern this state ends, or kNone.
-    std::uint16_t pattern = kNone;
-    // Its full row of transitions in rows_, or kNone.
-    std::uint16_t row = kNone;
+    // The pattern this state ends, or kFree.
+    std::uint16_t pattern = kFree;
   };
-  static constexpr std::uint16_t kNone = 0xFFFF;
-  static constexpr std::size_t kRowWidth = 256;
-  // Children from which a state gets a full row: the lead bytes of UTF-8
-  // characters and the common two-byte prefixes, which most steps pass.
-  static constexpr std::uint32_t kRowChildren = 8;
+  static constexpr std::uint16_t kFree = 0xFFFF;
+  static constexpr std::size_t kByteValues = 256;
   // The state after s on byte c.
   std::uint32_t step(std::uint32_t s, unsigned char c) const {
-    for (;;) {
-      const Node& n = nodes_[s];
-      if (n.row != kNone) return rows_[static_cast<std::size_t>(n.row) * kRowWidth + c];
-      const std::uint32_t end = nodes_[s + 1].firstChild;
-      for (std::uint32_t i = n.firstChild; i < end; ++i) {
-        if (label_[i] == c) return i;
-      }
+    while (s != 0) {
+      const Slot& n = slots_[s];
+      const std::uint32_t t = n.base + c;
+      if (slots_[t].check == s) return t;
       s = n.fail;
     }
+    return root_[c];
   }
-  void buildTrie(const std::vector<std::string_view>& patterns);
-  void buildLinks();
+  void buildAutomaton(const KeywordTrie& trie);
   std::size_t slotOf(const std::string_view* key) const {
     // Fibonacci hashing of the address into 2^(64 - slotShift_) slots.
     const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
@@ -139,11 +136,10 @@ class KeywordMatcher {
     return i;
   }
 
-  // One more node than states: its firstChild ends the last state's run.
-  std::vector<Node> nodes_;
-  // The byte on the edge into each state.
-  std::vector<unsigned char> label_;
-  std::vector<std::uint16_t> rows_;
+  std::vector<Slot> slots_;
+  // The root's full row: its child on each byte, or the root.
+  std::uint16_t root_[kByteValues] = {};
+  std::size_t stateCount_ = 0;
   std::vector<std::uint32_t> patternLength_;
   std::int32_t emptyPattern_ = -1;
   std::vector<std::uint16_t> ids_;
