@@ -41,8 +41,16 @@ int plainFirstHit(KeywordTest test, std::string_view s, KeywordView keys) {
 }
 
 KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
+  std::size_t listCount = 0;
+  std::size_t entries = 0;
+  for (const KeywordView& list : lists) {
+    listCount += list.empty() ? 0 : 1;
+    entries += list.size();
+  }
   std::vector<std::string_view> patterns;
   std::unordered_map<std::string_view, std::uint32_t> ids;
+  ids.reserve(entries);
+  ids_.reserve(entries);
   auto idOf = [&](std::string_view k) -> std::uint32_t {
     const auto [it, added] = ids.emplace(k, static_cast<std::uint32_t>(patterns.size()));
     if (!added) return it->second;
@@ -56,11 +64,14 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
 
   // Runs of ids per list, keyed by the address of the first entry; a longer
   // list from the same address replaces a shorter one.
-  std::unordered_map<const std::string_view*, CompiledList> byAddress;
+  unsigned bits = 4;
+  while ((std::size_t{1} << bits) < listCount * kSlotsPerList) ++bits;
+  slotShift_ = 64 - bits;
+  lists_.assign(std::size_t{1} << bits, CompiledList{});
   std::vector<WordMask> words;
   for (const KeywordView& list : lists) {
     if (list.empty()) continue;
-    auto& e = byAddress[list.begin()];
+    CompiledList& e = lists_[slotOf(list.begin())];
     if (e.key != nullptr && e.size >= list.size()) continue;
     e.key = list.begin();
     e.size = static_cast<std::uint32_t>(list.size());
@@ -83,12 +94,6 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
       e.words |= 1ull << m.word;
     }
   }
-  unsigned bits = 4;
-  while ((std::size_t{1} << bits) < byAddress.size() * kSlotsPerList) ++bits;
-  slotShift_ = 64 - bits;
-  const std::size_t slots = std::size_t{1} << bits;
-  lists_.assign(slots, CompiledList{});
-  for (const auto& [key, e] : byAddress) lists_[slotOf(key)] = e;
 
   buildAutomaton(buildKeywordTrie(patterns));
 }

@@ -4,6 +4,13 @@
 
 namespace ClassifierEngineV2 {
 
+namespace {
+
+// Leading bytes of a pattern packed into its sort key.
+constexpr std::size_t kHeadBytes = 8;
+
+}  // namespace
+
 KeywordTrie buildKeywordTrie(const std::vector<std::string_view>& patterns) {
   // In sorted order the patterns below a state are one run, and the runs of
   // its children follow each other: the trie is numbered breadth first
@@ -16,8 +23,19 @@ KeywordTrie buildKeywordTrie(const std::vector<std::string_view>& patterns) {
     bytes += patterns[id].size();
     if (!patterns[id].empty()) order.push_back(id);
   }
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return patterns[a] < patterns[b]; });
+  // The first bytes as one number order most pairs without a comparison of
+  // the texts.
+  std::vector<std::uint64_t> head(patterns.size());
+  for (std::uint32_t id : order) {
+    std::uint64_t h = 0;
+    for (std::size_t i = 0; i < kHeadBytes; ++i) {
+      h = h << 8 | (i < patterns[id].size() ? static_cast<unsigned char>(patterns[id][i]) : 0u);
+    }
+    head[id] = h;
+  }
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return head[a] != head[b] ? head[a] < head[b] : patterns[a] < patterns[b];
+  });
   // Per state: the run of sorted patterns below it and its depth.
   struct Span {
     std::uint32_t begin, end, depth;
