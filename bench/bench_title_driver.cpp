@@ -172,8 +172,7 @@ void runNative(benchmark::State& state, bool needVLM) {
     for (const std::string& t : titles) {
       carried.needVLM = needVLM;
       ClassifierOutput r = fromCarried(carried);
-      ClassifierEngineV2::Engine noEngine;
-      const int code = noEngine.Classify(r, t, 1000.0f);
+      const int code = ClassifierEngineV2::Engine::Classify(r, t, 1000.0f);
       tags.clear();
       ClassifierEngineV2::ParseDXTags(r, tags);
       // What the Java object keeps: the first three ranking entries.
