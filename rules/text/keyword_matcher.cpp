@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
+#include <functional>
 
 namespace ClassifierEngineV2 {
 
@@ -48,18 +48,23 @@ KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
     entries += list.size();
   }
   std::vector<std::string_view> patterns;
-  std::unordered_map<std::string_view, std::uint32_t> ids;
-  ids.reserve(entries);
+  // Distinct keywords by text: open addressing over id + 1 (0 is empty).
+  std::size_t idSlots = 16;
+  while (idSlots < entries * kSlotsPerList) idSlots *= 2;
+  std::vector<std::uint32_t> idTable(idSlots, 0);
   ids_.reserve(entries);
   auto idOf = [&](std::string_view k) -> std::uint32_t {
-    const auto [it, added] = ids.emplace(k, static_cast<std::uint32_t>(patterns.size()));
-    if (!added) return it->second;
-    if (patterns.size() >= kMaxPatterns)
-      throw std::length_error("too many keywords for one matcher");
-    if (k.empty()) emptyPattern_ = static_cast<std::int32_t>(patterns.size());
+    std::size_t i = std::hash<std::string_view>{}(k) & (idSlots - 1);
+    for (; idTable[i] != 0; i = (i + 1) & (idSlots - 1)) {
+      if (patterns[idTable[i] - 1] == k) return idTable[i] - 1;
+    }
+    const auto id = static_cast<std::uint32_t>(patterns.size());
+    if (id >= kMaxPatterns) throw std::length_error("too many keywords for one matcher");
+    if (k.empty()) emptyPattern_ = static_cast<std::int32_t>(id);
+    idTable[i] = id + 1;
     patterns.push_back(k);
     patternLength_.push_back(static_cast<std::uint32_t>(k.size()));
-    return it->second;
+    return id;
   };
 
   // Runs of ids per list, keyed by the address of the first entry; a longer
