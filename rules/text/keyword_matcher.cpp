@@ -1,12 +1,12 @@
 #include "rules/text/keyword_matcher.h"
 
-#include "rules/text/keyword_trie.h"
-
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
-#include <functional>
+
+#include "rules/text/keyword_trie.h"
 
 namespace ClassifierEngineV2 {
 
@@ -207,14 +207,17 @@ void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
   for (std::size_t i = 0; i < n; ++i) {
     state = step(state, static_cast<unsigned char>(s[i]));
     for (std::uint32_t o = slots_[state].output; o != 0; o = slots_[slots_[o].fail].output) {
-      const auto id = static_cast<std::uint32_t>(slots_[o].pattern);
+      const std::uint32_t id = slots_[o].pattern;
       const std::uint64_t bit = 1ull << (id & 63);
       hits.contains[id >> 6] |= bit;
       hits.containsWords |= 1ull << (id >> 6);
-      const std::size_t end = i + 1;
-      if (end == patternLength_[id]) hits.prefix[id >> 6] |= bit;
-      if (end == n) hits.suffix[id >> 6] |= bit;
+      if (i + 1 == patternLength_[id]) hits.prefix[id >> 6] |= bit;
     }
+  }
+  // The patterns that end the text are those of the last state's chain.
+  for (std::uint32_t o = slots_[state].output; o != 0; o = slots_[slots_[o].fail].output) {
+    const std::uint32_t id = slots_[o].pattern;
+    hits.suffix[id >> 6] |= 1ull << (id & 63);
   }
 }
 
