@@ -3,14 +3,13 @@
 // labels one title of each rule domain in both passes (the first requests
 // that reach every domain) and reports their time together and the anonymous
 // memory the process gained meanwhile (RssAnon). "native" runs the title
-// driver as the title entry does; "jvm" starts a JVM that loads the shared
-// library and makes the same requests through ClassifyTitle. The counters are
-// the medians over the samples:
+// driver as the title entry does; "jvm" starts a JVM bound to the shared
+// library's ClassifyTitle and makes the same requests through it. The
+// counters are the medians over the samples:
 //   bench_title_start --benchmark_filter=Native
 // BREVANT_BENCH_BINARY_DIR names another build's folder (its
 // jni/libbrevantv2.so and java/classes) for the JVM samples.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,12 +26,8 @@
 
 #include "engine/record/classifier_output.h"
 #include "engine/tag_mapping.h"
+#include "bench/title_jvm.h"
 #include "rules/title/title_driver.h"
-
-#if __has_include(<jni.h>)
-#include <jni.h>
-#define BREVANT_BENCH_JVM 1
-#endif
 
 extern char** environ;
 
@@ -104,51 +99,22 @@ int childNative() {
 #ifdef BREVANT_BENCH_JVM
 
 int childJvm() {
-  const char* home = std::getenv("JAVA_HOME");
-  const std::string jvmPath =
-      std::string(home != nullptr ? home : "/usr/lib/jvm/java-17-openjdk-amd64") +
-      "/lib/server/libjvm.so";
-  void* jvmLib = dlopen(jvmPath.c_str(), RTLD_NOW);
-  if (jvmLib == nullptr) return 2;
-  using CreateFn = jint (*)(JavaVM**, void**, void*);
-  auto create = reinterpret_cast<CreateFn>(dlsym(jvmLib, "JNI_CreateJavaVM"));
-  std::string classPath = "-Djava.class.path=" + binaryDir() + "/java/classes";
-  JavaVMOption options[1];
-  options[0].optionString = classPath.data();
-  JavaVMInitArgs args;
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = 1;
-  args.options = options;
-  args.ignoreUnrecognized = JNI_FALSE;
-  JavaVM* vm = nullptr;
-  JNIEnv* env = nullptr;
-  if (create == nullptr || create(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) return 2;
-  const std::string libPath = binaryDir() + "/jni/libbrevantv2.so";
-  void* lib = dlopen(libPath.c_str(), RTLD_NOW);
-  jclass api = env->FindClass("com/zorvik/nativelib/BrevantV2");
-  jclass resultClass = env->FindClass("com/zorvik/nativelib/BrevantV2$BrevantResult");
-  if (lib == nullptr || env->ExceptionCheck() || api == nullptr || resultClass == nullptr) return 2;
-  // Bound as the class loader would bind it on the first call.
-  const char* signature = "(Lcom/zorvik/nativelib/BrevantV2$BrevantResult;Ljava/lang/String;F)I";
-  JNINativeMethod method{const_cast<char*>("ClassifyTitle"), const_cast<char*>(signature),
-                         dlsym(lib, "Java_com_zorvik_nativelib_BrevantV2_ClassifyTitle")};
-  if (method.fnPtr == nullptr || env->RegisterNatives(api, &method, 1) != JNI_OK) return 2;
-  jmethodID classifyTitle = env->GetStaticMethodID(api, "ClassifyTitle", signature);
-  jmethodID newResult = env->GetMethodID(resultClass, "<init>", "()V");
-  jfieldID needVLMField = env->GetFieldID(resultClass, "needVLM", "Z");
+  const bench::TitleJvm j = bench::startTitleJvm(binaryDir());
+  if (!j.error.empty()) return 2;
+  JNIEnv* env = j.env;
   std::vector<jstring> titles;
   for (const char* t : kFirstTitles) titles.push_back(env->NewStringUTF(t));
   std::vector<jobject> results;
   for (std::size_t i = 0; i < titles.size(); ++i)
-    results.push_back(env->NewObject(resultClass, newResult));
-  if (env->ExceptionCheck() || classifyTitle == nullptr) return 2;
+    results.push_back(env->NewObject(j.resultClass, j.newResult));
+  if (env->ExceptionCheck() || j.classifyTitle == nullptr) return 2;
   const long before = rssAnonKb();
   const double start = nowMicros();
   for (std::size_t i = 0; i < titles.size(); ++i) {
     for (bool needVLM : {false, true}) {
-      env->SetBooleanField(results[i], needVLMField, needVLM ? JNI_TRUE : JNI_FALSE);
+      env->SetBooleanField(results[i], j.needVLM, needVLM ? JNI_TRUE : JNI_FALSE);
       const jint code =
-          env->CallStaticIntMethod(api, classifyTitle, results[i], titles[i], kPageArea);
+          env->CallStaticIntMethod(j.api, j.classifyTitle, results[i], titles[i], kPageArea);
       benchmark::DoNotOptimize(code);
     }
   }
