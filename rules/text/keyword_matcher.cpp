@@ -107,8 +107,7 @@ void KeywordMatcher::buildAutomaton(const KeywordTrie& trie) {
   stateCount_ = trie.size();
   // Position of each trie state; the root stays at 0.
   std::vector<std::uint32_t> pos(stateCount_, 0);
-  // Few positions stay free (the lead bytes of UTF-8 leave gaps below
-  // them): the array rarely grows past its first size.
+  // Few positions stay free, so the array rarely grows past this size.
   slots_.assign(stateCount_ + stateCount_ / kSpareShare + 2 * kByteValues, Slot{});
   // Positions below kByteValues can take only children on small bytes and
   // may stay free for long: they are kept as a bit set. Above, every
