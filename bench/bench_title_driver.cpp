@@ -10,8 +10,6 @@
 //     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,10 +26,7 @@
 #include "rules/text/title_normalise.h"
 #include "bench/title_corpus.h"
 
-#if __has_include(<jni.h>)
-#include <jni.h>
-#define BREVANT_BENCH_JVM 1
-#endif
+#include "bench/title_jvm.h"
 
 namespace {
 
@@ -172,8 +167,7 @@ void runNative(benchmark::State& state, bool needVLM) {
     for (const std::string& t : titles) {
       carried.needVLM = needVLM;
       ClassifierOutput r = fromCarried(carried);
-      ClassifierEngineV2::Engine noEngine;
-      const int code = noEngine.Classify(r, t, 1000.0f);
+      const int code = ClassifierEngineV2::Engine::Classify(r, t, 1000.0f);
       tags.clear();
       ClassifierEngineV2::ParseDXTags(r, tags);
       // What the Java object keeps: the first three ranking entries.
@@ -194,79 +188,13 @@ BENCHMARK(BM_ClassifyTitleNative_SecondPass);
 
 #ifdef BREVANT_BENCH_JVM
 
-// One JVM per process, with the application's classes and the library's
-// ClassifyTitle bound to the Java method.
-struct Jvm {
-  JavaVM* vm = nullptr;
-  JNIEnv* env = nullptr;
-  jclass api = nullptr;
-  jclass resultClass = nullptr;
-  jmethodID classifyTitle = nullptr;
-  jmethodID newResult = nullptr;
-  jfieldID needVLM = nullptr;
-  std::string error;
-};
-
-Jvm startJvm() {
-  Jvm j;
-  const char* home = std::getenv("JAVA_HOME");
-  const std::string jvmPath =
-      std::string(home != nullptr ? home : "/usr/lib/jvm/java-17-openjdk-amd64") +
-      "/lib/server/libjvm.so";
-  void* jvmLib = dlopen(jvmPath.c_str(), RTLD_NOW);
-  if (jvmLib == nullptr) {
-    j.error = "cannot open " + jvmPath;
-    return j;
-  }
-  using CreateFn = jint (*)(JavaVM**, void**, void*);
-  auto create = reinterpret_cast<CreateFn>(dlsym(jvmLib, "JNI_CreateJavaVM"));
-  const std::string libPath = std::string(BREVANT_BINARY_DIR) + "/jni/libbrevantv2.so";
-  void* lib = dlopen(libPath.c_str(), RTLD_NOW);
-  if (create == nullptr || lib == nullptr) {
-    j.error = "cannot open " + libPath;
-    return j;
-  }
-  std::string classPath = "-Djava.class.path=" + std::string(BREVANT_BINARY_DIR) + "/java/classes";
-  JavaVMOption options[1];
-  options[0].optionString = classPath.data();
-  JavaVMInitArgs args;
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = 1;
-  args.options = options;
-  args.ignoreUnrecognized = JNI_FALSE;
-  if (create(&j.vm, reinterpret_cast<void**>(&j.env), &args) != JNI_OK) {
-    j.error = "cannot start the JVM";
-    return j;
-  }
-  JNIEnv* env = j.env;
-  j.api = env->FindClass("com/zorvik/nativelib/BrevantV2");
-  j.resultClass = env->FindClass("com/zorvik/nativelib/BrevantV2$BrevantResult");
-  if (j.api == nullptr || j.resultClass == nullptr) {
-    env->ExceptionClear();
-    j.error = "the Java classes are not built";
-    return j;
-  }
-  const char* signature = "(Lcom/zorvik/nativelib/BrevantV2$BrevantResult;Ljava/lang/String;F)I";
-  JNINativeMethod method{const_cast<char*>("ClassifyTitle"), const_cast<char*>(signature),
-                         dlsym(lib, "Java_com_zorvik_nativelib_BrevantV2_ClassifyTitle")};
-  if (method.fnPtr == nullptr || env->RegisterNatives(j.api, &method, 1) != JNI_OK) {
-    env->ExceptionClear();
-    j.error = "cannot bind ClassifyTitle";
-    return j;
-  }
-  j.classifyTitle = env->GetStaticMethodID(j.api, "ClassifyTitle", signature);
-  j.newResult = env->GetMethodID(j.resultClass, "<init>", "()V");
-  j.needVLM = env->GetFieldID(j.resultClass, "needVLM", "Z");
-  return j;
-}
-
-Jvm& jvm() {
-  static Jvm j = startJvm();
+bench::TitleJvm& jvm() {
+  static bench::TitleJvm j = bench::startTitleJvm(BREVANT_BINARY_DIR);
   return j;
 }
 
 void runJvm(benchmark::State& state, bool needVLM) {
-  Jvm& j = jvm();
+  bench::TitleJvm& j = jvm();
   if (!j.error.empty()) {
     state.SkipWithError(j.error.c_str());
     return;

@@ -37,8 +37,8 @@ class Engine {
   // The page pipeline on a 3-channel 8-bit BGR image: orientation and
   // language, classification, detection. 0 or the first stage code.
   int Classify(const cv::Mat& image, ClassifierOutput& record);
-  // The title entry; uses no member of the engine. Always 0.
-  int Classify(ClassifierOutput& record, const std::string& title, float pageArea);
+  // The title entry; uses no member of the engine, so it needs none. Always 0.
+  static int Classify(ClassifierOutput& record, const std::string& title, float pageArea);
   // The OCR entry; reads only the main class names. Always 0.
   int Classify(ClassifierOutput& record, const std::vector<OCRLine>& lines);
 

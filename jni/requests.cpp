@@ -67,9 +67,8 @@ int classifyTitle(JNIEnv* env, jobject result, jstring title, jfloat pageArea) {
   ClassifierOutput record;
   transferFromJNI(env, record, result);
   const std::string text = readJavaString(env, title, "unknown");
-  // The title entry reads no engine member, so no engine and no lock are needed.
-  ClassifierEngineV2::Engine noEngine;
-  const int code = noEngine.Classify(record, text, pageArea);
+  // The title entry reads no engine state: no engine and no lock are needed.
+  const int code = ClassifierEngineV2::Engine::Classify(record, text, pageArea);
   return code == 0 ? writeBack(env, result, record) : code;
 }
 

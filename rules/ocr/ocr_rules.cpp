@@ -131,8 +131,7 @@ constexpr KeywordView kPageLists[] = {kTradeDocumentKeywords,
 
 const KeywordMatcher& pageKeywordMatcher() {
   static OnceKeywordMatcher matcher;
-  return matcher.get(
-      [] { return std::vector<KeywordView>(std::begin(kPageLists), std::end(kPageLists)); });
+  return matcher.get([] { return ocr_page_keyword_lists(); });
 }
 
 // The page as the rules read it.
@@ -394,6 +393,10 @@ void phaseB(const Page& p) {
 }
 
 }  // namespace
+
+std::vector<KeywordView> ocr_page_keyword_lists() {
+  return std::vector<KeywordView>(std::begin(kPageLists), std::end(kPageLists));
+}
 
 void hardProcessingV2(const std::string& text, ClassifierOutput& record,
                       const std::vector<std::string>& classNames) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/record/classifier_output.h"
+#include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
 
@@ -15,5 +16,9 @@ namespace ClassifierEngineV2 {
 // hasHandwritten, hasTable and hasFormula; writes nothing when no rule fires.
 void hardProcessingV2(const std::string& text, ClassifierOutput& record,
                       const std::vector<std::string>& classNames);
+
+// Every keyword list the rules test on the page text, which their matcher
+// compiles.
+std::vector<KeywordView> ocr_page_keyword_lists();
 
 }  // namespace ClassifierEngineV2

@@ -1,14 +1,23 @@
 #include "rules/text/keyword_matcher.h"
 
+#include <algorithm>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
+
+#include "rules/text/keyword_trie.h"
 
 namespace ClassifierEngineV2 {
 
-namespace {}  // namespace
+namespace {
+
+// Slots of the compiled-list table per list, at least: probes stay short.
+constexpr std::size_t kSlotsPerList = 2;
+// The double array starts with one spare position per this many states.
+constexpr std::size_t kSpareShare = 8;
+
+}  // namespace
 
 bool plainKeywordTest(KeywordTest test, std::string_view s, std::string_view k) {
   switch (test) {
@@ -32,147 +41,145 @@ int plainFirstHit(KeywordTest test, std::string_view s, KeywordView keys) {
 }
 
 KeywordMatcher::KeywordMatcher(const std::vector<KeywordView>& lists) {
-  // The trie, built with ordered child maps and flattened below.
-  std::vector<std::map<unsigned char, std::uint32_t>> children(1);
-  std::vector<std::int32_t> terminal(1, -1);
-  std::unordered_map<std::string_view, std::uint32_t> ids;
+  std::size_t listCount = 0;
+  std::size_t entries = 0;
+  for (const KeywordView& list : lists) {
+    listCount += list.empty() ? 0 : 1;
+    entries += list.size();
+  }
+  std::vector<std::string_view> patterns;
+  // Distinct keywords by text: open addressing over id + 1 (0 is empty).
+  std::size_t idSlots = 16;
+  while (idSlots < entries * kSlotsPerList) idSlots *= 2;
+  std::vector<std::uint32_t> idTable(idSlots, 0);
+  ids_.reserve(entries);
   auto idOf = [&](std::string_view k) -> std::uint32_t {
-    const auto found = ids.find(k);
-    if (found != ids.end()) return found->second;
-    const auto id = static_cast<std::uint32_t>(patternLength_.size());
+    std::size_t i = std::hash<std::string_view>{}(k) & (idSlots - 1);
+    for (; idTable[i] != 0; i = (i + 1) & (idSlots - 1)) {
+      if (patterns[idTable[i] - 1] == k) return idTable[i] - 1;
+    }
+    const auto id = static_cast<std::uint32_t>(patterns.size());
     if (id >= kMaxPatterns) throw std::length_error("too many keywords for one matcher");
+    if (k.empty()) emptyPattern_ = static_cast<std::int32_t>(id);
+    idTable[i] = id + 1;
+    patterns.push_back(k);
     patternLength_.push_back(static_cast<std::uint32_t>(k.size()));
-    ids.emplace(k, id);
-    if (k.empty()) {
-      emptyPattern_ = static_cast<std::int32_t>(id);
-      return id;
-    }
-    std::uint32_t node = 0;
-    for (unsigned char c : k) {
-      auto it = children[node].find(c);
-      if (it == children[node].end()) {
-        const auto next = static_cast<std::uint32_t>(children.size());
-        children[node].emplace(c, next);
-        children.emplace_back();
-        terminal.push_back(-1);
-        node = next;
-      } else {
-        node = it->second;
-      }
-    }
-    terminal[node] = static_cast<std::int32_t>(id);
     return id;
   };
 
   // Runs of ids per list, keyed by the address of the first entry; a longer
   // list from the same address replaces a shorter one.
-  std::unordered_map<const std::string_view*, CompiledList> byAddress;
+  unsigned bits = 4;
+  while ((std::size_t{1} << bits) < listCount * kSlotsPerList) ++bits;
+  slotShift_ = 64 - bits;
+  lists_.assign(std::size_t{1} << bits, CompiledList{});
+  std::vector<WordMask> words;
   for (const KeywordView& list : lists) {
     if (list.empty()) continue;
-    auto& e = byAddress[list.begin()];
+    CompiledList& e = lists_[slotOf(list.begin())];
     if (e.key != nullptr && e.size >= list.size()) continue;
     e.key = list.begin();
     e.size = static_cast<std::uint32_t>(list.size());
     e.firstId = static_cast<std::uint32_t>(ids_.size());
-    std::map<std::uint32_t, std::uint64_t> words;
+    words.clear();
     for (std::string_view k : list) {
       const std::uint32_t id = idOf(k);
       ids_.push_back(static_cast<std::uint16_t>(id));
-      words[id >> 6] |= 1ull << (id & 63);
+      const std::uint32_t w = id >> 6;
+      auto at = std::lower_bound(words.begin(), words.end(), w,
+                                 [](const WordMask& m, std::uint32_t v) { return m.word < v; });
+      if (at == words.end() || at->word != w) at = words.insert(at, WordMask{w, 0});
+      at->bits |= 1ull << (id & 63);
     }
     e.firstMask = static_cast<std::uint32_t>(masks_.size());
     e.maskCount = static_cast<std::uint32_t>(words.size());
-    for (const auto& [w, bits] : words) {
-      masks_.push_back(WordMask{w, bits});
-      e.words |= 1ull << w;
-    }
-  }
-  unsigned bits = 4;
-  while ((std::size_t{1} << bits) < byAddress.size() * 4) ++bits;
-  slotShift_ = 64 - bits;
-  const std::size_t slots = std::size_t{1} << bits;
-  lists_.assign(slots, CompiledList{});
-  for (const auto& [key, e] : byAddress) lists_[slotOf(key)] = e;
-
-  // Flatten the trie in breadth-first order and set the failure links.
-  nodes_.assign(children.size(), Node{});
-  for (std::size_t n = 0; n < children.size(); ++n) {
-    nodes_[n].childBegin = static_cast<std::uint32_t>(childBytes_.size());
-    nodes_[n].childCount = static_cast<std::uint16_t>(children[n].size());
-    nodes_[n].pattern = terminal[n];
-    for (const auto& [c, next] : children[n]) {
-      childBytes_.push_back(c);
-      childNodes_.push_back(next);
-    }
-    if (n != 0 && children[n].size() >= kDenseChildren) {
-      nodes_[n].dense = static_cast<std::int32_t>(dense_.size());
-      dense_.resize(dense_.size() + 256, 0);
-      for (const auto& [c, next] : children[n]) dense_[nodes_[n].dense + c] = next;
-    }
-  }
-  for (const auto& [c, next] : children[0]) rootNext_[c] = next;
-  std::vector<std::uint32_t> queue;
-  for (const auto& [c, next] : children[0]) {
-    nodes_[next].fail = 0;
-    queue.push_back(next);
-  }
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    const std::uint32_t n = queue[head];
-    const Node& node = nodes_[n];
-    nodes_[n].output = node.pattern >= 0 ? n : nodes_[node.fail].output;
-    for (std::uint32_t i = 0; i < node.childCount; ++i) {
-      const unsigned char c = childBytes_[node.childBegin + i];
-      const std::uint32_t next = childNodes_[node.childBegin + i];
-      std::uint32_t f = node.fail;
-      std::uint32_t target = 0;
-      for (;;) {
-        target = f == 0 ? rootNext_[c] : child(f, c);
-        if (target != 0 || f == 0) break;
-        f = nodes_[f].fail;
-      }
-      nodes_[next].fail = target;
-      queue.push_back(next);
+    e.words = 0;
+    for (const WordMask& m : words) {
+      masks_.push_back(m);
+      e.words |= 1ull << m.word;
     }
   }
 
-  // The full transition table over byte classes: a byte that no keyword
-  // holds is class 0; a missing child follows the failure link, whose row
-  // is complete already (breadth-first order).
-  for (std::size_t b = 0; b < 256; ++b) classOf_[b] = 0;
-  classCount_ = 1;
-  for (unsigned char c : childBytes_) {
-    if (classOf_[c] != 0) continue;
-    classOf_[c] = static_cast<std::uint8_t>(classCount_++);
-  }
-  if (nodes_.size() > 0xFFFF) throw std::length_error("too many automaton states");
-  next_.assign(nodes_.size() * classCount_, 0);
-  for (std::size_t b = 0; b < 256; ++b)
-    next_[classOf_[b]] = static_cast<std::uint16_t>(rootNext_[b]);
-  for (const std::uint32_t n : queue) {
-    std::uint16_t* row = next_.data() + n * classCount_;
-    const std::uint16_t* failRow = next_.data() + nodes_[n].fail * classCount_;
-    // Class 0 leads back to the root from every state.
-    for (std::size_t cls = 1; cls < classCount_; ++cls) row[cls] = failRow[cls];
-    const Node& node = nodes_[n];
-    for (std::uint32_t i = 0; i < node.childCount; ++i) {
-      row[classOf_[childBytes_[node.childBegin + i]]] =
-          static_cast<std::uint16_t>(childNodes_[node.childBegin + i]);
-    }
-  }
-  // Only the table and the output links are needed from here on.
-  childBytes_ = {};
-  childNodes_ = {};
-  dense_ = {};
+  buildAutomaton(buildKeywordTrie(patterns));
 }
 
-std::uint32_t KeywordMatcher::child(std::uint32_t node, unsigned char c) const {
-  const Node& n = nodes_[node];
-  if (n.dense >= 0) return dense_[static_cast<std::size_t>(n.dense) + c];
-  const unsigned char* b = childBytes_.data() + n.childBegin;
-  for (std::uint32_t i = 0; i < n.childCount; ++i) {
-    if (b[i] == c) return childNodes_[n.childBegin + i];
+void KeywordMatcher::buildAutomaton(const KeywordTrie& trie) {
+  stateCount_ = trie.size();
+  // Position of each trie state; the root stays at 0.
+  std::vector<std::uint32_t> pos(stateCount_, 0);
+  // Few positions stay free, so the array rarely grows past this size.
+  slots_.assign(stateCount_ + stateCount_ / kSpareShare + 2 * kByteValues, Slot{});
+  // Positions below kByteValues can take only children on small bytes and
+  // may stay free for long: they are kept as a bit set. Above, every
+  // position below firstFree is taken.
+  std::uint64_t lowFree[kByteValues / 64];
+  for (std::uint64_t& w : lowFree) w = ~std::uint64_t{0};
+  std::uint32_t firstFree = kByteValues;
+  auto occupy = [&](std::uint32_t p, std::uint32_t parent) {
+    slots_[p].check = static_cast<std::uint16_t>(parent);
+    if (p < kByteValues) lowFree[p >> 6] &= ~(std::uint64_t{1} << (p & 63));
+  };
+  // The first free position at or after p.
+  auto freeFrom = [&](std::uint32_t p) {
+    for (std::uint32_t w = p >> 6; w < kByteValues / 64; ++w) {
+      const std::uint64_t bits =
+          lowFree[w] & (w == p >> 6 ? ~std::uint64_t{0} << (p & 63) : ~std::uint64_t{0});
+      if (bits != 0) return w * 64 + static_cast<std::uint32_t>(__builtin_ctzll(bits));
+    }
+    p = std::max(p, firstFree);
+    while (slots_[p].check != kFree) ++p;
+    return p;
+  };
+  occupy(0, 0);
+  std::uint32_t maxBase = 0;
+  for (std::uint32_t n = 0; n < stateCount_; ++n) {
+    const std::uint32_t begin = trie.childBegin(n);
+    const std::uint32_t end = trie.childEnd(n);
+    if (begin == end) continue;
+    // The lowest base at which every child finds a free position: the first
+    // child runs over the free positions.
+    const std::uint32_t minLabel = trie.states[begin].label;
+    std::uint32_t first = freeFrom(minLabel);
+    for (;;) {
+      if (first + kByteValues >= slots_.size()) slots_.resize(slots_.size() * 3 / 2, Slot{});
+      bool fits = true;
+      for (std::uint32_t i = begin + 1; i < end && fits; ++i)
+        fits = slots_[first - minLabel + trie.states[i].label].check == kFree;
+      if (fits) break;
+      first = freeFrom(first + 1);
+    }
+    const std::uint32_t base = first - minLabel;
+    slots_[pos[n]].base = base;
+    maxBase = std::max(maxBase, base);
+    for (std::uint32_t i = begin; i < end; ++i) {
+      const std::uint32_t p = base + trie.states[i].label;
+      if (p >= kFree) throw std::length_error("too many automaton states");
+      occupy(p, pos[n]);
+      pos[i] = p;
+    }
+    while (slots_[firstFree].check != kFree) ++firstFree;
   }
-  return 0;
+  // The array ends where the highest base's row does.
+  std::size_t used = slots_.size();
+  while (used > 1 && slots_[used - 1].check == kFree) --used;
+  slots_.resize(std::max<std::size_t>(used, maxBase + kByteValues));
+  slots_.shrink_to_fit();
+
+  for (std::uint32_t i = trie.childBegin(0); i < trie.childEnd(0); ++i)
+    root_[trie.states[i].label] = static_cast<std::uint16_t>(pos[i]);
+  // Breadth-first order: a state's failure link and every state its step
+  // passes are shallower, so they are complete when it is reached.
+  for (std::uint32_t n = 0; n < stateCount_; ++n) {
+    Slot& slot = slots_[pos[n]];
+    if (trie.states[n].pattern != KeywordTrie::kNoPattern)
+      slot.pattern = static_cast<std::uint16_t>(trie.states[n].pattern);
+    slot.output =
+        slot.pattern != kFree ? static_cast<std::uint16_t>(pos[n]) : slots_[slot.fail].output;
+    for (std::uint32_t i = trie.childBegin(n); i < trie.childEnd(n); ++i) {
+      slots_[pos[i]].fail =
+          n == 0 ? 0 : static_cast<std::uint16_t>(step(slot.fail, trie.states[i].label));
+    }
+  }
 }
 
 const std::uint16_t* KeywordMatcher::idsOf(KeywordView keys) const {
@@ -196,18 +203,20 @@ void KeywordMatcher::scan(std::string_view s, Hits& hits) const {
     hits.containsWords |= 1ull << (id >> 6);
   }
   std::uint32_t state = 0;
-  const std::uint16_t* next = next_.data();
   for (std::size_t i = 0; i < n; ++i) {
-    state = next[state * classCount_ + classOf_[static_cast<unsigned char>(s[i])]];
-    for (std::uint32_t o = nodes_[state].output; o != 0; o = nodes_[nodes_[o].fail].output) {
-      const auto id = static_cast<std::uint32_t>(nodes_[o].pattern);
+    state = step(state, static_cast<unsigned char>(s[i]));
+    for (std::uint32_t o = slots_[state].output; o != 0; o = slots_[slots_[o].fail].output) {
+      const std::uint32_t id = slots_[o].pattern;
       const std::uint64_t bit = 1ull << (id & 63);
       hits.contains[id >> 6] |= bit;
       hits.containsWords |= 1ull << (id >> 6);
-      const std::size_t end = i + 1;
-      if (end == patternLength_[id]) hits.prefix[id >> 6] |= bit;
-      if (end == n) hits.suffix[id >> 6] |= bit;
+      if (i + 1 == patternLength_[id]) hits.prefix[id >> 6] |= bit;
     }
+  }
+  // The patterns that end the text are those of the last state's chain.
+  for (std::uint32_t o = slots_[state].output; o != 0; o = slots_[slots_[o].fail].output) {
+    const std::uint32_t id = slots_[o].pattern;
+    hits.suffix[id >> 6] |= 1ull << (id & 63);
   }
 }
 

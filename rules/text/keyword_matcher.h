@@ -1,6 +1,7 @@
-// One multi-pattern keyword matcher over bytes (an Aho-Corasick automaton,
-// kept as a full transition table over byte classes: one table step a byte;
-// about 2.8 MB for the title keywords).
+// One multi-pattern keyword matcher over bytes (an Aho-Corasick automaton
+// kept compact: the trie's transitions in a double array, failure links, and
+// one full row of transitions for the root; about 12 bytes a state, built in
+// one pass over the sorted keywords).
 // Every keyword of the compiled lists is a pattern; one scan of a text gives
 // every pattern that occurs in it, and whether it starts it, ends it or is
 // all of it. A keyword test of a compiled list is then a look-up of its
@@ -17,6 +18,8 @@
 #include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
+
+struct KeywordTrie;
 
 enum class KeywordTest : std::uint8_t { Contains, StartsWith, EndsWith, Equals };
 
@@ -44,6 +47,9 @@ class KeywordMatcher {
 
   std::size_t patternCount() const { return patternLength_.size(); }
   std::size_t patternLength(std::uint32_t id) const { return patternLength_[id]; }
+  // States of the automaton, and the positions of its double array.
+  std::size_t stateCount() const { return stateCount_; }
+  std::size_t slotCount() const { return slots_.size(); }
 
   // A compiled list: its pattern ids in list order, and the same ids as
   // (word, bits) pairs of the hit sets, one pair per word.
@@ -95,21 +101,32 @@ class KeywordMatcher {
   };
 
  private:
-  struct Node {
-    std::uint32_t childBegin = 0;
-    std::uint32_t fail = 0;
-    // Nearest node on the failure chain (this one included) that ends a
+  // A position of the double array: a state of the automaton (the root is
+  // 0) or a free slot. Positions fit 16 bits.
+  struct Slot {
+    // The child on byte c lies at base + c when its check names this state.
+    std::uint32_t base = 0;
+    std::uint16_t check = kFree;
+    std::uint16_t fail = 0;
+    // Nearest state on the failure chain (this one included) that ends a
     // pattern; 0 when none.
-    std::uint32_t output = 0;
-    std::int32_t pattern = -1;
-    std::uint16_t childCount = 0;
-    // Nodes with many children (the continuation bytes after a lead byte)
-    // find them in a table of 256 entries: index into dense_, or -1.
-    std::int32_t dense = -1;
+    std::uint16_t output = 0;
+    // The pattern this state ends, or kFree.
+    std::uint16_t pattern = kFree;
   };
-  // Children from which a node gets a dense table.
-  static constexpr std::uint16_t kDenseChildren = 12;
-  std::uint32_t child(std::uint32_t node, unsigned char c) const;
+  static constexpr std::uint16_t kFree = 0xFFFF;
+  static constexpr std::size_t kByteValues = 256;
+  // The state after s on byte c.
+  std::uint32_t step(std::uint32_t s, unsigned char c) const {
+    while (s != 0) {
+      const Slot& n = slots_[s];
+      const std::uint32_t t = n.base + c;
+      if (slots_[t].check == s) return t;
+      s = n.fail;
+    }
+    return root_[c];
+  }
+  void buildAutomaton(const KeywordTrie& trie);
   std::size_t slotOf(const std::string_view* key) const {
     // Fibonacci hashing of the address into 2^(64 - slotShift_) slots.
     const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
@@ -119,15 +136,10 @@ class KeywordMatcher {
     return i;
   }
 
-  std::vector<Node> nodes_;
-  std::vector<unsigned char> childBytes_;
-  std::vector<std::uint32_t> childNodes_;
-  std::uint32_t rootNext_[256] = {};
-  std::vector<std::uint32_t> dense_;
-  // The transitions of every state over byte classes, after building.
-  std::uint8_t classOf_[256] = {};
-  std::size_t classCount_ = 1;
-  std::vector<std::uint16_t> next_;
+  std::vector<Slot> slots_;
+  // The root's full row: its child on each byte, or the root.
+  std::uint16_t root_[kByteValues] = {};
+  std::size_t stateCount_ = 0;
   std::vector<std::uint32_t> patternLength_;
   std::int32_t emptyPattern_ = -1;
   std::vector<std::uint16_t> ids_;

@@ -49,7 +49,7 @@ constexpr std::array<std::string_view, kCorrectionCount> kWrongWords = wrongWord
 
 const KeywordMatcher& correctionMatcher() {
   static OnceKeywordMatcher matcher;
-  return matcher.get([] { return std::vector<KeywordView>{KeywordView(kWrongWords)}; });
+  return matcher.get([] { return title_correction_keyword_lists(); });
 }
 
 // Whether a and b can overlap in some text: one holds the other, or an end
@@ -89,6 +89,8 @@ constexpr ChangeTable changeTable() {
 constexpr ChangeTable kCanChange = changeTable();
 
 }  // namespace
+
+std::vector<KeywordView> title_correction_keyword_lists() { return {KeywordView(kWrongWords)}; }
 
 std::string preprocess_title_for_name(const std::string& title) {
   std::string t = fullwidth_to_halfwidth(title);

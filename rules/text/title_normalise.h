@@ -5,11 +5,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
 
 std::string preprocess_title_for_name(const std::string& title);
 void preprocess_title_for_label_tree(std::string& t);
+
+// The list of the corrections' wrong words, which their matcher compiles.
+std::vector<KeywordView> title_correction_keyword_lists();
 
 struct TitleCorrection {
   std::string_view wrong;

@@ -16,14 +16,16 @@ void addTitlePassLists(std::vector<KeywordView>& lists) {
 
 }  // namespace
 
+std::vector<KeywordView> title_pass_keyword_lists() {
+  std::vector<KeywordView> lists;
+  addTitlePassLists(lists);
+  return lists;
+}
+
 const KeywordMatcher& title_pass_keyword_matcher() {
   // Built once and kept for the life of the process.
   static OnceKeywordMatcher matcher;
-  return matcher.get([] {
-    std::vector<KeywordView> lists;
-    addTitlePassLists(lists);
-    return lists;
-  });
+  return matcher.get([] { return title_pass_keyword_lists(); });
 }
 
 std::vector<KeywordView> title_keyword_lists() {

@@ -11,6 +11,7 @@ namespace ClassifierEngineV2 {
 
 // The lists of the restricted pass and the tool recommendation, compiled once
 // at first use.
+std::vector<KeywordView> title_pass_keyword_lists();
 const KeywordMatcher& title_pass_keyword_matcher();
 
 // Every keyword list the title rules test (label rules, label tree, restricted
