@@ -11,10 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "rules/text/build_once.h"
 #include "rules/text/text_utils.h"
 
 namespace ClassifierEngineV2 {
@@ -150,18 +150,7 @@ class KeywordMatcher {
 
 // A matcher compiled at first use from the lists a function returns, then
 // kept for the life of the process; each rule library holds its own.
-class OnceKeywordMatcher {
- public:
-  template <typename ListsFn>
-  const KeywordMatcher& get(ListsFn&& lists) {
-    std::call_once(once_, [&] { matcher_ = new KeywordMatcher(lists()); });
-    return *matcher_;
-  }
-
- private:
-  std::once_flag once_;
-  const KeywordMatcher* matcher_ = nullptr;
-};
+using OnceKeywordMatcher = BuiltOnce<KeywordMatcher>;
 
 // The keyword hits of one text, scanned on first use.
 class KeywordHits {

@@ -7,20 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/title/title_keywords.h"
+#include "tests/support/plain_keyword_search.h"
 
 namespace ClassifierEngineV2 {
 namespace {
 
-constexpr KeywordTest kTests[] = {KeywordTest::Contains, KeywordTest::StartsWith,
-                                  KeywordTest::EndsWith, KeywordTest::Equals};
-
-int plainFirst(KeywordTest test, std::string_view s, KeywordView keys) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (plainKeywordTest(test, s, keys[i])) return static_cast<int>(i);
-  }
-  return -1;
-}
+constexpr const auto& kTests = kAllKeywordTests;
 
 constexpr std::string_view kOverlapping[] = {"abc", "b", "bc", "c", "abcd", "", "证书", "书"};
 constexpr std::string_view kRepeated[] = {"bc", "bc", "x", "书"};
@@ -47,35 +39,6 @@ TEST(KeywordMatcher, AgreesWithPlainSearchOnOverlapsRepeatsAndRuns) {
   }
   EXPECT_EQ(m.idsOf(KeywordView(kNotCompiled)), nullptr);
   EXPECT_NE(m.idsOf(KeywordView(kOverlapping, 3)), nullptr);
-}
-
-// Titles made of random runs of the rules' own keywords and bytes between
-// them: every compiled list gives plain search's first hit for every test.
-TEST(KeywordMatcher, TitleListsAgreeWithPlainSearch) {
-  const std::vector<KeywordView> lists = title_keyword_lists();
-  std::vector<std::string_view> words;
-  for (const KeywordView& l : lists) words.insert(words.end(), l.begin(), l.end());
-  ASSERT_GT(words.size(), 1000u);
-  const KeywordMatcher& m = title_keyword_matcher();
-  std::mt19937 rng(20240601);
-  const std::string glue = "()-a1 ";
-  for (int round = 0; round < 300; ++round) {
-    std::string t;
-    const int parts = static_cast<int>(rng() % 4);
-    for (int i = 0; i < parts; ++i) {
-      if (rng() % 3 == 0) t.push_back(glue[rng() % glue.size()]);
-      std::string_view w = words[rng() % words.size()];
-      // Sometimes only a part of a keyword, so near misses occur.
-      if (rng() % 4 == 0 && w.size() > 3) w = w.substr(rng() % 2 * 3);
-      t.append(w);
-    }
-    const KeywordHits hits(m, t);
-    for (const KeywordView& l : lists) {
-      for (KeywordTest test : kTests) {
-        ASSERT_EQ(hits.first(test, l), plainFirst(test, t, l)) << "'" << t << "'";
-      }
-    }
-  }
 }
 
 // Random keywords and texts over small alphabets that hold the extreme byte
