@@ -1,7 +1,7 @@
 // Detection end to end on a marked page: configuration, pre-processing, the
 // network, box extraction, expansion and suppression, and the output items;
 // and the per-detection configuration alone.
-#include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
+#include <benchmark/benchmark.h>
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "bench/interleave.h"
-
 #include "detection/src/core/object_detector.h"
 #include "detection/src/wrap/thalvox.h"
 

@@ -1,7 +1,5 @@
 // Box extraction and suppression on a synthetic 640 x 640 heat map of text
 // lines, as the post-processing of one page pays them.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -9,14 +7,15 @@
 #include <random>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
 
 #include "detection/src/base/geometry.h"
 #include "detection/src/base/heat_map.h"
+#include "detection/src/base/param.h"
 #include "detection/src/post/base_postproc.h"
 #include "detection/src/post/minrect_runner.h"
 #include "detection/src/post/nms_runner.h"
-#include "detection/src/base/param.h"
 
 namespace {
 

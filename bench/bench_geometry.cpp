@@ -1,10 +1,10 @@
 // Cost of one overlap measure per pair of boxes, as the suppression stages
 // pay it: exact clipping for quads, rasterising for other polygons.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "detection/src/base/geometry.h"
 

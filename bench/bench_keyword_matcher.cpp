@@ -2,7 +2,6 @@
 // for all of them, the time to compile the domain's lists and the heap the
 // matcher holds afterwards ("held_kB", counted by this program's operator new
 // from the allocator's usable sizes), and the time of one scan of a title.
-#include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <atomic>
@@ -12,6 +11,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/title_corpus.h"
 #include "rules/label_tree/label_tree_rules.h"

@@ -1,8 +1,6 @@
 // One prediction of the generated direction network on a 512 x 512 page,
 // through the network adapter and directly with OpenCV's dnn module, in the
 // same run; the adapter's overhead is printed as a ratio at the end.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 

@@ -1,12 +1,12 @@
 // Time per page of the OCR-text driver (joining, cleaning, counting and the
 // keyword rules) over pages built from the rule examples, and on long pages.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/record/classifier_output.h"
 #include "rules/ocr/ocr_driver.h"

@@ -1,7 +1,5 @@
 // Reading a 64 MiB model package with decrypt, beside bare EVP AES-256-CBC
 // decryption of the same bytes, and the peak heap memory of one read.
-#include <benchmark/benchmark.h>
-#include <openssl/evp.h>
 #include <malloc.h>
 
 #include <atomic>
@@ -16,6 +14,9 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
 #include "bench/interleave.h"
 #include "model_cipher/src/model_cipher.h"

@@ -1,10 +1,9 @@
 // One page request end to end on the engine test package: orientation and
 // language, classification and detection of a 1024 x 768 page.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
+#include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 

@@ -1,9 +1,8 @@
 // Turning the caller's page inputs into BGR images: in-place image records,
 // converted records and NV21 camera frames, at camera resolution.
-#include <benchmark/benchmark.h>
-
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 
 #include "jni/image_input.h"

@@ -3,13 +3,12 @@
 // adapter beside OpenCV dnn's direct forward of the same graph, taking turns
 // in one run. The adapter's share is the counter adapter_ratio (adapter /
 // direct); the runtime layer's Clip rewrite happens once, at build time.
-#include <benchmark/benchmark.h>
-
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 

@@ -2,7 +2,6 @@
 // 640 x 640 BGR page, channel-first reordering, float conversion and
 // normalisation) beside OpenCV's blobFromImage doing the same work.
 #include <benchmark/benchmark.h>
-
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 

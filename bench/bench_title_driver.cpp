@@ -8,25 +8,24 @@
 // On a busy machine compare medians of interleaved rounds:
 //   bench_title_driver --benchmark_filter=ClassifyTitle --benchmark_repetitions=9
 //     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
+#include "bench/title_corpus.h"
+#include "bench/title_jvm.h"
 #include "engine/engine.h"
 #include "engine/record/classifier_output.h"
 #include "engine/tag_mapping.h"
-#include "rules/title/title_driver.h"
-#include "rules/labels/label_engine.h"
-#include "rules/title/tool_recommendation.h"
 #include "rules/label_tree/label_tree.h"
+#include "rules/labels/label_engine.h"
 #include "rules/text/title_normalise.h"
-#include "bench/title_corpus.h"
-
-#include "bench/title_jvm.h"
+#include "rules/title/title_driver.h"
+#include "rules/title/tool_recommendation.h"
 
 namespace {
 

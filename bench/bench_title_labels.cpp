@@ -1,10 +1,10 @@
 // Time per title of the title normalisation and the multi-level label rules
 // over a corpus built from typical titles of every kind the first sections
 // label, plus titles that run through the whole chain.
-#include <benchmark/benchmark.h>
-
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/title_corpus.h"
 #include "rules/labels/label_engine.h"

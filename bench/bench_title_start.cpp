@@ -9,7 +9,6 @@
 //   bench_title_start --benchmark_filter=Native
 // BREVANT_BENCH_BINARY_DIR names another build's folder (its
 // jni/libbrevantv2.so and java/classes) for the JVM samples.
-#include <benchmark/benchmark.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,9 +23,11 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
+#include "bench/title_jvm.h"
 #include "engine/record/classifier_output.h"
 #include "engine/tag_mapping.h"
-#include "bench/title_jvm.h"
 #include "rules/title/title_driver.h"
 
 extern char** environ;

@@ -4,13 +4,13 @@
 // microseconds and its ratio to the last one (the reference).
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace bench {
 

@@ -3,12 +3,12 @@
 // mark, so the corpus runs through the whole chain.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace title_corpus {
 

@@ -6,8 +6,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "engine/record/classifier_output.h"
 #include "detection/src/wrap/thalvox.h"
+#include "engine/record/classifier_output.h"
 
 namespace ClassifierEngineV2 {
 

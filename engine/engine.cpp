@@ -1,11 +1,11 @@
 #include "engine/engine.h"
 
 #include "backend/src/backend/base_network.h"
+#include "detection/src/wrap/thalvox.h"
 #include "engine/settings.h"
 #include "engine/wall_clock.h"
-#include "rules/title/title_driver.h"
 #include "rules/ocr/ocr_driver.h"
-#include "detection/src/wrap/thalvox.h"
+#include "rules/title/title_driver.h"
 
 namespace ClassifierEngineV2 {
 

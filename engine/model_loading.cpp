@@ -6,12 +6,12 @@
 
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/sysinfo.h"
+#include "detection/src/wrap/thalvox.h"
 #include "engine/config_reader.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
 #include "engine/settings.h"
 #include "model_cipher/src/model_cipher.h"
-#include "detection/src/wrap/thalvox.h"
 
 #ifndef BREVANT_PASSPHRASE
 #error "BREVANT_PASSPHRASE must be set by the build"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/record/classifier_output.h"
 #include "engine/engine_status.h"
+#include "engine/record/classifier_output.h"
 #include "engine/tag_mapping.h"
 #include "jni/engine_slot.h"
 #include "jni/java_strings.h"

@@ -1,11 +1,11 @@
 #include "model_cipher/src/cbc_cipher.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 namespace model_cipher {
 namespace {

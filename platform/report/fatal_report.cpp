@@ -1,10 +1,10 @@
 #include "platform/report/fatal_report.h"
 
+#include <android/log.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <android/log.h>
 
 #if defined(__GLIBC__)
 // The C library's own report; declared here because <assert.h> hides it

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 

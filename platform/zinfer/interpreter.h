@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/zinfer/refusal.h"
-#include "platform/zinfer/types.h"
 #include "platform/zinfer/tensor.h"
+#include "platform/zinfer/types.h"
 
 namespace Zinfer {
 

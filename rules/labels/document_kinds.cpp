@@ -1,7 +1,7 @@
 // Sections 25 to 48: document kinds told mostly by the ending of the title,
 // from CVs and waybills to posters, advertisements and public notices.
-#include "rules/labels/label_engine.h"
 #include "rules/labels/document_kind_lists.h"
+#include "rules/labels/label_engine.h"
 
 namespace ClassifierEngineV2 {
 

@@ -1,7 +1,7 @@
 // Sections 20 to 24: identity cards, other identity documents and permits,
 // certificates, awards and medical documents.
-#include "rules/labels/label_engine.h"
 #include "rules/labels/identity_certificate_and_medical_lists.h"
+#include "rules/labels/label_engine.h"
 
 namespace ClassifierEngineV2 {
 

@@ -52,8 +52,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -1,7 +1,8 @@
+#include "rules/ocr/ocr_driver.h"
+
 #include <string>
 #include <string_view>
 
-#include "rules/ocr/ocr_driver.h"
 #include "rules/ocr/ocr_rules.h"
 #include "rules/ocr/ocr_text.h"
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <utility>
 
+#include "rules/labels/label_engine.h"
 #include "rules/text/text_utils.h"
 #include "rules/title/title_keywords.h"
-#include "rules/labels/label_engine.h"
 
 namespace ClassifierEngineV2 {
 

@@ -1,14 +1,15 @@
+#include "rules/title/title_driver.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
 
-#include "rules/title/title_driver.h"
-#include "rules/labels/label_engine.h"
-#include "rules/title/restricted_pass.h"
-#include "rules/title/tool_recommendation.h"
 #include "rules/label_tree/label_tree.h"
+#include "rules/labels/label_engine.h"
 #include "rules/text/text_utils.h"
 #include "rules/text/title_normalise.h"
+#include "rules/title/restricted_pass.h"
+#include "rules/title/tool_recommendation.h"
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -1,3 +1,5 @@
+#include "backend/src/backend/sysinfo.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +17,6 @@
 
 #include "backend/src/backend/cpu_info.h"
 #include "backend/src/backend/device_files.h"
-#include "backend/src/backend/sysinfo.h"
 #include "tests/backend/device_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "backend/src/backend/mnn/mnn_tensor.h"
 #include "backend/src/backend/mnn/mnn_tensor_ops.h"

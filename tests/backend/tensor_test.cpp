@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
 #include <numeric>
-#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <opencv2/core.hpp>
 
 #include "backend/src/backend/mnn/mnn_tensor.h"
 #include "tests/backend/tensor_helpers.h"

@@ -1,8 +1,6 @@
 // Detection end to end: a model built from in-memory members runs a small
 // network that marks red and blue pixels, and the boxes come back as output
 // items in page coordinates.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
 #include "detection/src/base/polygon.h"

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "backend/src/backend/base_network.h"
-#include "tests/support/null_network.h"
 #include "backend/src/backend/mnn/mnn_tensor.h"
+#include "detection/src/base/param.h"
 #include "detection/src/dets/rpn_detector.h"
 #include "detection/src/dets/seg_detector.h"
-#include "detection/src/base/param.h"
+#include "tests/support/null_network.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Building a detection model from package members held in memory: the
 // configuration reader, the class list, the members it needs and the
 // network options.
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "backend/src/backend/sysinfo.h"
-#include "detection/src/core/object_detector.h"
-#include "model_cipher/src/model_cipher.h"
-#include "detection/src/wrap/network_option.h"
 #include "detection/src/base/string_utils.h"
+#include "detection/src/core/object_detector.h"
+#include "detection/src/wrap/network_option.h"
 #include "detection/src/wrap/thalvox.h"
+#include "model_cipher/src/model_cipher.h"
 
 namespace Thalvox {
 namespace {

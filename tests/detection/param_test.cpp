@@ -1,6 +1,7 @@
 // Building the per-detection parameter set from a configuration and applying
 // the run-time settings to it.
-#include <gtest/gtest.h>
+#include "detection/src/base/param.h"
+
 #include <unistd.h>
 
 #include <cfloat>
@@ -11,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "detection/src/core/object_detector.h"
-#include "detection/src/base/param.h"
 
 namespace Thalvox {
 namespace {

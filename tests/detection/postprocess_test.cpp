@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
-#include "detection/src/base/polygon.h"
 #include "detection/src/base/heat_map.h"
-#include "detection/src/post/base_postproc.h"
 #include "detection/src/base/param.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/post/base_postproc.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
-#include "detection/src/prep/base_preproc.h"
 #include "detection/src/base/param.h"
+#include "detection/src/prep/base_preproc.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "engine/config_reader.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "detection/src/wrap/thalvox.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
 #include "model_cipher/src/model_cipher.h"
-#include "detection/src/wrap/thalvox.h"
 
 namespace ClassifierEngineV2 {
 namespace {

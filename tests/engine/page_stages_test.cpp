@@ -1,17 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
 #include "backend/src/backend/base_network.h"
-#include "tests/support/null_network.h"
 #include "backend/src/backend/mnn/mnn_tensor.h"
 #include "engine/engine.h"
 #include "engine/engine_status.h"
+#include "tests/support/null_network.h"
 
 namespace ClassifierEngineV2 {
 namespace {

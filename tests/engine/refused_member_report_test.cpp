@@ -1,11 +1,11 @@
 // A package network that the runtime refuses stops loading with code 15, and
 // the report on the log names the member, the node and the reason.
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/engine_status.h"

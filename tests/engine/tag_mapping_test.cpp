@@ -1,9 +1,9 @@
 #include "engine/tag_mapping.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace ClassifierEngineV2 {
 namespace {

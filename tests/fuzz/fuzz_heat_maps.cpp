@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "detection/src/base/heat_map.h"
-#include "detection/src/post/base_postproc.h"
 #include "detection/src/base/param.h"
+#include "detection/src/post/base_postproc.h"
 
 namespace {
 

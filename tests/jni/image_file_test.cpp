@@ -1,6 +1,5 @@
 #include "jni/image_file.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 

@@ -1,9 +1,9 @@
 #include "jni/image_input.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/engine_status.h"
 

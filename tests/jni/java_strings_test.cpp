@@ -1,8 +1,8 @@
 #include "jni/java_strings.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace BrevantUtilsV2 {
 namespace {

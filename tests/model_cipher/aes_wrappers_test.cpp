@@ -1,10 +1,10 @@
 #include "model_cipher/src/aes_wrappers.h"
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <cerrno>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/model_cipher/failing_readdir.h"
+#include <gtest/gtest.h>
+
 #include "model_cipher/src/model_cipher.h"
+#include "tests/model_cipher/failing_readdir.h"
 #include "tests/model_cipher/temp_dir.h"
 
 namespace {

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model_cipher/src/aes_wrappers.h"
-#include "tests/model_cipher/failing_readdir.h"
 #include "model_cipher/src/model_cipher.h"
 #include "model_cipher/src/package_content.h"
+#include "tests/model_cipher/failing_readdir.h"
 #include "tests/model_cipher/temp_dir.h"
 
 namespace {

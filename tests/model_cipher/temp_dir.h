@@ -1,13 +1,13 @@
 // A fresh folder per test, removed afterwards, with small file helpers.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 class TempDir {
  public:

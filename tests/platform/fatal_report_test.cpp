@@ -2,9 +2,9 @@
 // exit status and the part of the file name it shows.
 #include "platform/report/fatal_report.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,13 +1,14 @@
 // Node forms the importer cannot read, rewritten by the runtime layer before
 // it builds a network, and the forms it refuses.
-#include <gtest/gtest.h>
+#include "platform/zinfer/onnx_rewrite.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/zinfer/importer_message.h"
-#include "platform/zinfer/onnx_rewrite.h"
 #include "tests/platform/runtime_runs.h"
 
 namespace {

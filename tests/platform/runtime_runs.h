@@ -2,13 +2,13 @@
 // files, building with the refusal, and one run from a float input.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/zinfer/interpreter.h"
 

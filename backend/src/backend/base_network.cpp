@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <system_error>
 
 #include "backend/src/backend/fatal.h"

@@ -1,15 +1,15 @@
 // The prediction of one detection: pre-processing, the network stage of the
 // configured family, post-processing, then transcription of every box.
 #include "detection/src/core/object_detector.h"
-#include "detection/src/base/string_utils.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "detection/src/base/check.h"
-#include "detection/src/base/polygon.h"
 #include "detection/src/base/heat_map.h"
+#include "detection/src/base/polygon.h"
+#include "detection/src/base/string_utils.h"
 #include "detection/src/dets/rpn_detector.h"
 #include "detection/src/dets/seg_detector.h"
 #include "detection/src/post/base_postproc.h"

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "detection/src/core/object_detector.h"
-#include "detection/src/base/string_utils.h"
 #include "detection/src/base/c_numbers.h"
 #include "detection/src/base/log_places.h"
+#include "detection/src/base/string_utils.h"
+#include "detection/src/core/object_detector.h"
 
 namespace Thalvox {
 

@@ -1,5 +1,4 @@
 #include "detection/src/dets/rpn_detector.h"
-#include "detection/src/base/nan_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 
 #include "detection/src/base/check.h"
 #include "detection/src/base/log_places.h"
+#include "detection/src/base/nan_order.h"
 
 namespace Thalvox {
 

@@ -1,5 +1,4 @@
 #include "detection/src/dets/seg_detector.h"
-#include "detection/src/base/string_utils.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,7 @@
 
 #include "detection/src/base/check.h"
 #include "detection/src/base/log_places.h"
+#include "detection/src/base/string_utils.h"
 
 namespace Thalvox {
 

@@ -1,5 +1,4 @@
 #include "detection/src/post/base_postproc.h"
-#include "detection/src/base/nan_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include "detection/src/base/check.h"
 #include "detection/src/base/geometry.h"
+#include "detection/src/base/nan_order.h"
 #include "detection/src/post/expand_runner.h"
 #include "detection/src/post/minrect_runner.h"
 #include "detection/src/post/nms_runner.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "detection/src/base/polygon.h"
 #include "detection/src/base/heat_map.h"
 #include "detection/src/base/param.h"
+#include "detection/src/base/polygon.h"
 
 namespace Thalvox {
 

@@ -9,8 +9,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "detection/src/base/polygon.h"
 #include "detection/src/base/heat_map.h"
+#include "detection/src/base/polygon.h"
 
 namespace Thalvox {
 

@@ -1,11 +1,11 @@
 #include "detection/src/post/nms_runner.h"
-#include "detection/src/base/nan_order.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "detection/src/base/geometry.h"
+#include "detection/src/base/nan_order.h"
 
 namespace Thalvox {
 

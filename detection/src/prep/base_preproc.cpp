@@ -1,5 +1,4 @@
 #include "detection/src/prep/base_preproc.h"
-#include "detection/src/base/string_utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "detection/src/base/check.h"
 #include "detection/src/base/log_places.h"
+#include "detection/src/base/string_utils.h"
 
 namespace Thalvox {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "detection/src/wrap/config_keys.h"
 #include "detection/src/base/string_utils.h"
+#include "detection/src/wrap/config_keys.h"
 
 namespace Thalvox {
 

@@ -2,9 +2,9 @@
 // run it and turn its polygons into output items.
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "detection/src/base/polygon.h"
 #include "detection/src/core/object_detector.h"

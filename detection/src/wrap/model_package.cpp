@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "model_cipher/src/model_cipher.h"
 #include "detection/src/wrap/thalvox.h"
+#include "model_cipher/src/model_cipher.h"
 
 #ifndef BREVANT_PASSPHRASE
 #error "BREVANT_PASSPHRASE must be set by the build"

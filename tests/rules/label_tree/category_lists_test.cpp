@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "rules/label_tree/category_lists.h"
 
 #include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
 
-#include "rules/label_tree/category_lists.h"
+#include <gtest/gtest.h>
+
 #include "rules/label_tree/label_tree_rules.h"
 
 using namespace ClassifierEngineV2::label_tree;

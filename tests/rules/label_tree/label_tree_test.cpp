@@ -1,12 +1,11 @@
 #include "rules/label_tree/label_tree.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "rules/label_tree/label_tree_rules.h"
-#include "rules/label_tree/label_tree.h"
 
 using namespace ClassifierEngineV2;
 

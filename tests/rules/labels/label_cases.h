@@ -2,9 +2,9 @@
 // gives it, and the section and rule that decide it.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
+
+#include <gtest/gtest.h>
 
 #include "rules/labels/label_engine.h"
 

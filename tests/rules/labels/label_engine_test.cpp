@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "rules/labels/label_engine.h"
 
 #include <string>
 
-#include "rules/labels/label_engine.h"
+#include <gtest/gtest.h>
+
 #include "tests/rules/labels/label_cases.h"
 
 namespace ClassifierEngineV2 {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <iterator>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "rules/labels/label_engine.h"
 #include "tests/rules/labels/label_cases.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "rules/labels/label_engine.h"
 #include "tests/rules/labels/label_cases.h"

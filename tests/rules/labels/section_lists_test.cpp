@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <iterator>
 #include <string>
 #include <string_view>
 
-#include "rules/labels/identity_certificate_and_medical_lists.h"
+#include <gtest/gtest.h>
+
 #include "rules/labels/document_kind_lists.h"
+#include "rules/labels/identity_certificate_and_medical_lists.h"
 #include "rules/labels/notice_record_and_picture_lists.h"
 #include "rules/labels/study_contract_and_finance_lists.h"
 #include "rules/text/text_utils.h"

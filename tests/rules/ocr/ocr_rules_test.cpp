@@ -1,13 +1,13 @@
 #include "rules/ocr/ocr_rules.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "rules/ocr/ocr_lists.h"
 

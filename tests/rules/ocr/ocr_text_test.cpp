@@ -5,12 +5,12 @@
 
 #include "rules/ocr/ocr_text.h"
 
-#include <gtest/gtest.h>
-
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "rules/ocr/ocr_driver.h"
 #include "rules/ocr/ocr_lists.h"

@@ -1,11 +1,11 @@
 #include "rules/text/build_once.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -1,11 +1,11 @@
 #include "rules/text/keyword_matcher.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/plain_keyword_search.h"
 

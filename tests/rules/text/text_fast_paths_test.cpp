@@ -3,13 +3,13 @@
 // procedures they stand for: replace the first occurrence, searched from the
 // beginning, until none is left; apply the corrections one after the other;
 // change one byte or one mark at a time.
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "rules/text/text_utils.h"
 #include "rules/text/title_normalise.h"

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "rules/text/title_normalise.h"
 
 #include <iterator>
 #include <string>
 #include <string_view>
 
-#include "rules/text/title_normalise.h"
+#include <gtest/gtest.h>
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "rules/title/restricted_pass.h"
 
 #include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "rules/labels/label_engine.h"
-#include "rules/title/restricted_pass.h"
 
 namespace ClassifierEngineV2 {
 namespace {

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "rules/title/title_driver.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "rules/title/title_driver.h"
+#include <gtest/gtest.h>
+
 #include "rules/text/title_normalise.h"
 
 using namespace ClassifierEngineV2;

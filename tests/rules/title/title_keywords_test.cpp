@@ -1,12 +1,12 @@
 // The keyword matcher over the title rules' own lists.
 #include "rules/title/title_keywords.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "rules/text/keyword_matcher.h"
 #include "tests/support/plain_keyword_search.h"

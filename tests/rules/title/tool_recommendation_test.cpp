@@ -1,11 +1,11 @@
 #include "rules/title/tool_recommendation.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace ClassifierEngineV2;
 

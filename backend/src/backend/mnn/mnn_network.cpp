@@ -7,8 +7,8 @@
 #include "backend/src/backend/fatal.h"
 #include "backend/src/backend/log_places.h"
 #include "backend/src/backend/mnn/mnn_tensor.h"
-#include "backend/src/backend/sysinfo.h"
 #include "backend/src/backend/model_member.h"
+#include "backend/src/backend/sysinfo.h"
 
 namespace backend {
 namespace {

@@ -1,10 +1,11 @@
 #include "backend/src/backend/mnn/mnn_tensor.h"
 
+#include <android/log.h>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include <android/log.h>
 #include "backend/src/backend/fatal.h"
 #include "backend/src/backend/log_places.h"
 #include "backend/src/backend/mnn/mnn_tensor_types.h"

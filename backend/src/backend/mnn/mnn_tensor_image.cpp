@@ -6,9 +6,11 @@
 
 // The intrinsics header leans on what these declare: its portable fallback,
 // which the armhf build uses, needs <climits> and isAligned.
+// clang-format off
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/core/hal/intrin.hpp>
+// clang-format on
 
 #include "backend/src/backend/mnn/mnn_tensor.h"
 
