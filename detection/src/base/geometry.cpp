@@ -10,6 +10,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "detection/src/base/saturating_int.h"
+
 namespace Thalvox {
 namespace geometry {
 
@@ -19,26 +21,6 @@ using Points = std::vector<cv::Point2f>;
 
 // u x v for vectors given as points.
 float cross(const cv::Point2f& u, const cv::Point2f& v) { return u.x * v.y - u.y * v.x; }
-
-constexpr int32_t kMinI32 = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMaxI32 = std::numeric_limits<int32_t>::max();
-// 2^31, the first value above the range; exact in float and double.
-constexpr double kEndI32 = -static_cast<double>(kMinI32);
-
-// Truncation toward zero into a 32-bit int; values outside the range (never
-// met on image coordinates) saturate instead of being undefined.
-int32_t trunc_i32(float v) {
-  if (!(v > static_cast<float>(kMinI32))) return std::isnan(v) ? 0 : kMinI32;
-  if (!(v < static_cast<float>(kEndI32))) return kMaxI32;
-  return static_cast<int32_t>(v);
-}
-
-int32_t trunc_i32(double v) {
-  // Everything above -2^31 - 1 truncates into the range.
-  if (!(v > kMinI32 - 1.0)) return std::isnan(v) ? 0 : kMinI32;
-  if (!(v < kEndI32)) return kMaxI32;
-  return static_cast<int32_t>(v);
-}
 
 // 32-bit product with two's-complement wrap-around.
 int32_t mul_i32(int32_t a, int32_t b) {

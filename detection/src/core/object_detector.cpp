@@ -9,6 +9,7 @@
 #include "detection/src/base/check.h"
 #include "detection/src/base/heat_map.h"
 #include "detection/src/base/polygon.h"
+#include "detection/src/base/saturating_int.h"
 #include "detection/src/base/string_utils.h"
 #include "detection/src/dets/rpn_detector.h"
 #include "detection/src/dets/seg_detector.h"
@@ -20,15 +21,6 @@ namespace Thalvox {
 namespace {
 
 constexpr const char* kNetworkStrideKey = "network_stride";
-
-// A float product truncated toward zero; saturates where a plain conversion
-// would be undefined.
-int truncate_to_int(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0f) return 2147483647;
-  if (value <= -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
 
 // Lends the segmentation stage's network to the regression stage and takes
 // it back on every way out.
@@ -94,8 +86,8 @@ bool ObjectDetector::Predict(const cv::Mat& image, std::vector<Polygon>& polygon
     backend::Tensor tensor(backend::kFloat32, {1}, "cpu");
     preprocessor_->Preprocess(image, tensor);
     const float s = param_->scale_used;
-    const cv::Size size(truncate_to_int(static_cast<float>(image.cols) * s),
-                        truncate_to_int(static_cast<float>(image.rows) * s));
+    const cv::Size size(trunc_i32(static_cast<float>(image.cols) * s),
+                        trunc_i32(static_cast<float>(image.rows) * s));
     std::vector<Polygon> raw;
     {
       const NetworkLoan loan(*seg_detector_, *rpn_detector_);

@@ -2,11 +2,11 @@
 // run it and turn its polygons into output items.
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
 #include "detection/src/base/polygon.h"
+#include "detection/src/base/saturating_int.h"
 #include "detection/src/core/object_detector.h"
 #include "detection/src/wrap/thalvox.h"
 
@@ -21,16 +21,6 @@ void add_elapsed(Clock::time_point start, TimeCosts& times) {
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
   const float seconds = static_cast<float>(static_cast<double>(ns) / 1e9);
   times.total_ms += seconds * 1000.0f;
-}
-
-// Rounds halves away from zero; values beyond int saturate and NaN gives 0,
-// where a plain conversion would be undefined.
-int round_to_int(float value) {
-  const float r = std::roundf(value);
-  if (std::isnan(r)) return 0;
-  if (r >= 2147483648.0f) return INT_MAX;
-  if (r < -2147483648.0f) return INT_MIN;
-  return static_cast<int>(r);
 }
 
 }  // namespace
@@ -84,8 +74,8 @@ void PolygonToOutputItem(const std::vector<Polygon>& polygons, std::vector<Outpu
     item.score = polygon.score;
     item.points.resize(polygon.points.size() * 2);
     for (size_t j = 0; j < polygon.points.size(); ++j) {
-      item.points[2 * j] = round_to_int(polygon.points[j].x);
-      item.points[2 * j + 1] = round_to_int(polygon.points[j].y);
+      item.points[2 * j] = round_i32(polygon.points[j].x);
+      item.points[2 * j + 1] = round_i32(polygon.points[j].y);
     }
     const size_t named = std::min(polygon.attributes.size(), model.attribute_names.size());
     for (size_t j = 0; j < named; ++j) {

@@ -18,11 +18,18 @@ namespace {
 constexpr int kSessionHintMode = 3;
 constexpr int kSessionHintValue = 0;
 
-// "high" and "low" select modes 1 and 2, every other text mode 0.
+// The runtime's memory, power and precision modes.
+constexpr int kModeNormal = 0;
+constexpr int kModeHigh = 1;
+constexpr int kModeLow = 2;
+// The runtime's forward type of the CPU, the only one used.
+constexpr int kForwardCpu = 0;
+
+// "high" and "low" select their modes, every other text the normal one.
 int mode_of(const std::string& text) {
-  if (text == "high") return 1;
-  if (text == "low") return 2;
-  return 0;
+  if (text == "high") return kModeHigh;
+  if (text == "low") return kModeLow;
+  return kModeNormal;
 }
 
 int thread_count_for(int requested) {
@@ -42,7 +49,7 @@ int thread_count_for(int requested) {
 }  // namespace
 
 MnnNetwork::MnnNetwork() {
-  schedule_config_.type = 0;
+  schedule_config_.type = kForwardCpu;
   schedule_config_.numThread = 4;
   schedule_config_.backendConfig = &backend_config_;
 }
@@ -100,7 +107,7 @@ bool MnnNetwork::Build(const void* model, int model_size, int setting, Option op
   backend_config_.power = mode_of(option_.power_mode);
   backend_config_.precision = mode_of(option_.precision_mode);
   backend_config_.sharedContext = nullptr;
-  schedule_config_.type = 0;
+  schedule_config_.type = kForwardCpu;
   schedule_config_.numThread = threads;
   schedule_config_.backendConfig = &backend_config_;
 
