@@ -14,6 +14,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/mnn_tensor.h"
+#include "bench/adapter_contender.h"
 #include "bench/interleave.h"
 #include "bench/page_tensor.h"
 
@@ -104,16 +105,9 @@ void BM_AdapterBesideOpenCvDnn(benchmark::State& state) {
   const cv::Mat blob(static_cast<int>(dims.size()), dims.data(), CV_32F,
                      inputs[0].GetDataPtr<float>());
   const std::vector<cv::String> names{"output1", "output2"};
-  std::vector<backend::Tensor> outputs;
-  std::vector<std::vector<int>> shapes;
+  bench::AdapterRun run;
   std::vector<cv::Mat> results;
-  bench::Interleave(state, {{"adapter",
-                             [&] {
-                               outputs.clear();
-                               shapes.clear();
-                               adapter->Predict(inputs, {}, {}, outputs, shapes);
-                               benchmark::DoNotOptimize(outputs.data());
-                             }},
+  bench::Interleave(state, {bench::AdapterContender(*adapter, inputs, run),
                             {"direct", [&] {
                                net.setInput(blob, "input");
                                net.forward(results, names);

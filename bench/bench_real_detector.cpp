@@ -14,6 +14,7 @@
 
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/mnn_tensor.h"
+#include "bench/adapter_contender.h"
 #include "bench/interleave.h"
 #include "bench/page_tensor.h"
 #include "platform/zinfer/onnx_rewrite.h"
@@ -58,16 +59,9 @@ void BM_RealDetectorAdapterBesideDirect(benchmark::State& state) {
   const std::vector<int> dims = inputs[0].GetTensorShape();
   const cv::Mat blob(static_cast<int>(dims.size()), dims.data(), CV_32F,
                      inputs[0].GetDataPtr<float>());
-  std::vector<backend::Tensor> outputs;
-  std::vector<std::vector<int>> shapes;
+  bench::AdapterRun run;
   cv::Mat result;
-  bench::Interleave(state, {{"adapter",
-                             [&] {
-                               outputs.clear();
-                               shapes.clear();
-                               adapter->Predict(inputs, {}, {}, outputs, shapes);
-                               benchmark::DoNotOptimize(outputs.data());
-                             }},
+  bench::Interleave(state, {bench::AdapterContender(*adapter, inputs, run),
                             {"direct", [&] {
                                net.setInput(blob);
                                result = net.forward();
