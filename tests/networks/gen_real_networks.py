@@ -26,8 +26,9 @@ text_recogniser.onnx: PP-OCRv4's text recogniser (ch_PP-OCRv4_rec_infer.onnx)
   shapes and integer constants alone (the reshape targets of its attention
   blocks: Shape -> Cast -> Slice -> Concat) replaced by the constant it takes
   at that size. OpenCV's importer refuses the Shape nodes of a free-sided
-  input and mishandles such run-time targets; the float computation is left
-  as it is.
+  input and mishandles such run-time targets. The constant operands that
+  OpenCV 4.6 cannot broadcast (see broadcast_constant_operands) are stored
+  repeated to their result's shape; no value and no float node changes.
 """
 import os
 import sys
@@ -179,6 +180,36 @@ def drop_unused(model):
             graph.node.remove(node)
 
 
+def broadcast_constant_operands(model):
+    """OpenCV 4.6 broadcasts a constant operand of Add, Mul, Sub or Div only
+    when it is one value, one per channel (axis 1) or of the result's full
+    shape: a constant that varies along the last axis of a smaller result (the
+    layer norms and biases of the attention blocks, [C] against [1, T, C]) is
+    refused at run time. Stores each such operand repeated to the result's
+    shape: the same values meet the same elements."""
+    graph = model.graph
+    shapes = static_shapes(model)
+    constants = {n.output[0]: numpy_helper.to_array(n.attribute[0].t)
+                 for n in graph.node if n.op_type == "Constant"}
+    for node in list(graph.node):
+        if node.op_type not in ("Add", "Mul", "Sub", "Div") or node.output[0] not in shapes:
+            continue
+        shape = shapes[node.output[0]]
+        for i, name in enumerate(node.input):
+            value = constants.get(name)
+            if value is None or value.size == 1:
+                continue
+            aligned = [1] * (len(shape) - value.ndim) + list(value.shape)
+            if aligned[-1] == 1 or aligned == shape:
+                continue
+            full = name + "_as_" + node.output[0]
+            graph.node.insert(list(graph.node).index(node), helper.make_node(
+                "Constant", [], [full], name=full,
+                value=numpy_helper.from_array(np.ascontiguousarray(np.broadcast_to(value, shape)))))
+            node.input[i] = full
+    return model
+
+
 def main():
     source, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
@@ -188,7 +219,7 @@ def main():
               os.path.join(out, "line_classifier.onnx"))
     recogniser = fold_shape_computations(fixed_input(os.path.join(source, RECOGNISER),
                                                      RECOGNISER_INPUT))
-    recogniser = drop_unused(recogniser)
+    recogniser = drop_unused(broadcast_constant_operands(recogniser))
     onnx.save(recogniser, os.path.join(out, "text_recogniser.onnx"))
 
 
