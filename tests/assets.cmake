@@ -228,6 +228,7 @@ else()
        OUTPUT_VARIABLE real_network_paths)
   add_custom_command(
     OUTPUT ${real_detector} ${ADAPTED_NETWORKS}/line_classifier.onnx
+           ${ADAPTED_NETWORKS}/text_recogniser.onnx
     COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_real_networks.py
             ${BREVANT_REAL_NETWORKS_DIR} ${ADAPTED_NETWORKS}
     DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_real_networks.py ${real_network_paths}

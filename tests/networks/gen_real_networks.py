@@ -21,16 +21,25 @@ line_classifier.onnx: PP-OCR's text-line orientation classifier
   (ch_ppocr_mobile_v2.0_cls_infer.onnx) with its input declared at
   [1, 3, 48, 192], the size it was trained for: OpenCV's importer refuses its
   Shape node while the input's sides are free.
+text_recogniser.onnx: PP-OCRv4's text recogniser (ch_PP-OCRv4_rec_infer.onnx)
+  with its input declared at [1, 3, 48, 320], and every value computed from
+  shapes and integer constants alone (the reshape targets of its attention
+  blocks: Shape -> Cast -> Slice -> Concat) replaced by the constant it takes
+  at that size. OpenCV's importer refuses the Shape nodes of a free-sided
+  input and mishandles such run-time targets. The constant operands that
+  OpenCV 4.6 cannot broadcast (see broadcast_constant_operands) are stored
+  repeated to their result's shape; no value and no float node changes.
 """
 import os
 import sys
 
 import numpy as np
 import onnx
-from onnx import TensorProto, helper, numpy_helper
+from onnx import TensorProto, helper, mapping, numpy_helper
 
 DETECTOR = "ch_PP-OCRv4_det_infer.onnx"
 CLASSIFIER = "ch_ppocr_mobile_v2.0_cls_infer.onnx"
+RECOGNISER = "ch_PP-OCRv4_rec_infer.onnx"
 # PP-OCR's detection normalisation of v / 255, per BGR channel.
 MEAN = np.array([0.485, 0.456, 0.406], dtype=np.float64)
 STD = np.array([0.229, 0.224, 0.225], dtype=np.float64)
@@ -44,6 +53,8 @@ TITLE_KERNEL = 19
 TITLE_REACH = 81
 # The classifier's trained input size.
 CLASSIFIER_INPUT = [1, 3, 48, 192]
+# The recogniser's input: PP-OCR's line height and its usual line width.
+RECOGNISER_INPUT = [1, 3, 48, 320]
 
 
 def normalised_detector(path):
@@ -94,6 +105,111 @@ def fixed_input(path, dims):
     return model
 
 
+def _slice(node, data):
+    attrs = {a.name: helper.get_attribute_value(a) for a in node.attribute}
+    index = [slice(None)] * data.ndim
+    for axis, start, end in zip(attrs.get("axes", range(data.ndim)), attrs["starts"],
+                                attrs["ends"]):
+        index[axis] = slice(start, end)
+    return data[tuple(index)]
+
+
+def _attribute(node, name):
+    return next(helper.get_attribute_value(a) for a in node.attribute if a.name == name)
+
+
+# numpy forms, opset 9, of the operators met on the recogniser's shape paths.
+FOLDS = {
+    "Shape": lambda node, shape: np.array(shape, dtype=np.int64),
+    "Cast": lambda node, x: x.astype(mapping.TENSOR_TYPE_TO_NP_TYPE[_attribute(node, "to")]),
+    "Slice": _slice,
+    "Concat": lambda node, *xs: np.concatenate(xs, axis=_attribute(node, "axis")),
+}
+
+
+def static_shapes(model):
+    inferred = onnx.shape_inference.infer_shapes(model)
+    shapes = {}
+    for info in list(inferred.graph.value_info) + list(inferred.graph.input):
+        dims = info.type.tensor_type.shape.dim
+        if info.type.tensor_type.HasField("shape") and all(d.HasField("dim_value") for d in dims):
+            shapes[info.name] = [d.dim_value for d in dims]
+    return shapes
+
+
+def fold_shape_computations(model):
+    """Replaces each node of FOLDS whose value depends only on static shapes
+    and constants, and is integral, by a Constant node of that value under the
+    same name. Folding a reshape target makes the shape after the Reshape
+    static, so it repeats until nothing more folds."""
+    graph = model.graph
+    folded = True
+    while folded:
+        folded = False
+        shapes = static_shapes(model)
+        known = {n.output[0]: numpy_helper.to_array(n.attribute[0].t)
+                 for n in graph.node if n.op_type == "Constant"}
+        for i, node in enumerate(graph.node):
+            if node.op_type == "Shape" and node.input[0] in shapes:
+                args = [shapes[node.input[0]]]
+            elif node.op_type in FOLDS and all(name in known for name in node.input):
+                args = [known[name] for name in node.input]
+            else:
+                continue
+            value = FOLDS[node.op_type](node, *args)
+            if not np.issubdtype(value.dtype, np.integer):
+                continue
+            known[node.output[0]] = value
+            graph.node.remove(node)
+            graph.node.insert(i, helper.make_node("Constant", [], [node.output[0]], name=node.name,
+                                                  value=numpy_helper.from_array(value)))
+            folded = True
+    return model
+
+
+def drop_unused(model):
+    """Drops the nodes none of whose outputs is used, until none is left."""
+    graph = model.graph
+    while True:
+        used = {name for node in graph.node for name in node.input}
+        used.update(output.name for output in graph.output)
+        unused = [n for n in graph.node if not any(o in used for o in n.output)]
+        if not unused:
+            return model
+        for node in unused:
+            graph.node.remove(node)
+
+
+def broadcast_constant_operands(model):
+    """OpenCV 4.6 broadcasts a constant operand of Add, Mul, Sub or Div only
+    when it is one value, one per channel (axis 1) or of the result's full
+    shape: a constant that varies along the last axis of a smaller result (the
+    layer norms and biases of the attention blocks, [C] against [1, T, C]) is
+    refused at run time. Stores each such operand repeated to the result's
+    shape: the same values meet the same elements."""
+    graph = model.graph
+    shapes = static_shapes(model)
+    constants = {n.output[0]: numpy_helper.to_array(n.attribute[0].t)
+                 for n in graph.node if n.op_type == "Constant"}
+    for node in list(graph.node):
+        if node.op_type not in ("Add", "Mul", "Sub", "Div") or node.output[0] not in shapes:
+            continue
+        shape = shapes[node.output[0]]
+        for i, name in enumerate(node.input):
+            value = constants.get(name)
+            if value is None or value.size == 1:
+                continue
+            aligned = [1] * (len(shape) - value.ndim) + list(value.shape)
+            if aligned[-1] == 1 or aligned == shape:
+                continue
+            full = name + "_as_" + node.output[0]
+            graph.node.insert(list(graph.node).index(node), helper.make_node(
+                "Constant", [], [full], name=full,
+                value=numpy_helper.from_array(np.ascontiguousarray(np.broadcast_to(value, shape)))))
+            node.input[i] = full
+    return model
+
+
 def main():
     source, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
@@ -101,6 +217,10 @@ def main():
               os.path.join(out, "text_detector.onnx"))
     onnx.save(fixed_input(os.path.join(source, CLASSIFIER), CLASSIFIER_INPUT),
               os.path.join(out, "line_classifier.onnx"))
+    recogniser = fold_shape_computations(fixed_input(os.path.join(source, RECOGNISER),
+                                                     RECOGNISER_INPUT))
+    recogniser = drop_unused(broadcast_constant_operands(recogniser))
+    onnx.save(recogniser, os.path.join(out, "text_recogniser.onnx"))
 
 
 if __name__ == "__main__":
