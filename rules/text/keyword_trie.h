@@ -28,7 +28,8 @@ struct KeywordTrie {
   std::uint32_t childEnd(std::uint32_t s) const { return states[s + 1].firstChild; }
 };
 
-// The trie of patterns[id] for every id (empty patterns are left out).
+// The trie of patterns[id] for every id (empty patterns are left out). The
+// patterns must be distinct: the matcher gives each text one id.
 KeywordTrie buildKeywordTrie(const std::vector<std::string_view>& patterns);
 
 }  // namespace ClassifierEngineV2
