@@ -12,6 +12,7 @@
 #include "engine/engine_status.h"
 #include "engine/settings.h"
 #include "model_cipher/src/model_cipher.h"
+#include "platform/report/fatal_report.h"
 
 #ifndef BREVANT_PASSPHRASE
 #error "BREVANT_PASSPHRASE must be set by the build"
@@ -28,6 +29,14 @@ constexpr const char* kClassificationMember = "classification.mnn";
 constexpr const char* kMainLabelsMember = "main_label.charset";
 constexpr const char* kCopyLabelsMember = "copy_label.charset";
 constexpr const char* kDirectionMember = "direction.mnn";
+// The detection block names its class list with this key; the member is that
+// name with the suffix.
+constexpr const char* kDetectionClassesKey = "CLASSES";
+constexpr const char* kDetectionClassesSuffix = ".txt";
+
+// Loading's own refusals go to the log (the process goes on); __FILE__ is
+// absolute in out-of-tree builds, so the report names it from "engine/" on.
+constexpr report::Voice kVoice{"BrevantJNI", "===BREVANT=== [ERROR] %s, %d: ", -1, "engine/"};
 
 using Buffers = std::map<std::string, const void*>;
 using Sizes = std::map<std::string, unsigned int>;
@@ -57,6 +66,20 @@ backend::BaseNetwork* build_network(const std::string& member,
     return nullptr;
   }
   return net;
+}
+
+// A class list the package lacks stops loading: no page could be classified.
+int missing_class_list(const std::string& member) {
+  report::error(kVoice, __FILE__, __LINE__, "Missing %s, please check model archive.",
+                member.c_str());
+  return kNoClassList;
+}
+
+// The class list member that the detection model's configuration names,
+// empty when it names none.
+std::string detection_class_list(const Thalvox::Model& model) {
+  const auto key = model.config.find(kDetectionClassesKey);
+  return key == model.config.end() ? std::string() : key->second + kDetectionClassesSuffix;
 }
 
 }  // namespace
@@ -109,6 +132,18 @@ int Engine::InitModels(const std::string& path) {
     detectionModel = nullptr;
     return kUnusablePackageContent;
   }
+  // The model reads its class list while it is built and takes a missing one
+  // as empty; every page would then answer kDetectionClassesMissing. Checked
+  // against the members the model was given, so a list whose name holds
+  // "config" counts as missing too.
+  const std::string det_classes = detection_class_list(*detectionModel);
+  if (det_classes.empty()) {
+    report::error(kVoice, __FILE__, __LINE__,
+                  "The detection block names no class list (%s), please check model archive.",
+                  kDetectionClassesKey);
+    return kNoClassList;
+  }
+  if (det_buffers.count(det_classes) == 0) return missing_class_list(det_classes);
 
   const auto classification = files.find(kClassificationMember);
   if (classification == files.end()) return kNoClassificationMember;
@@ -117,12 +152,12 @@ int Engine::InitModels(const std::string& path) {
   if (classificationNet == nullptr) return kUnusablePackageContent;
 
   const auto main_labels = files.find(kMainLabelsMember);
-  if (main_labels == files.end()) return kNoClassList;
+  if (main_labels == files.end()) return missing_class_list(kMainLabelsMember);
   mainLabels = read_class_list(main_labels->second);
   numMainLabels = static_cast<int32_t>(mainLabels.size());
 
   const auto copy_labels = files.find(kCopyLabelsMember);
-  if (copy_labels == files.end()) return kNoClassList;
+  if (copy_labels == files.end()) return missing_class_list(kCopyLabelsMember);
   copyLabels = read_class_list(copy_labels->second);
   numCopyLabels = static_cast<int32_t>(copyLabels.size());
 

@@ -46,6 +46,18 @@ class ModelLoadingTest : public ::testing::Test {
     return out;
   }
 
+  static std::string read_member(const std::string& member) {
+    std::ifstream in(fs::path(ENGINE_PACKAGE_DIR) / member);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  static std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  }
+
   static fs::path root_;
 };
 
@@ -54,7 +66,11 @@ fs::path ModelLoadingTest::root_;
 TEST_F(ModelLoadingTest, UnreadablePackagesLeaveAnEmptyEngine) {
   const fs::path wrong = root_ / "wrong.pkg";
   ASSERT_EQ(model_cipher::encrypt(wrong.string(), "another passphrase!", ENGINE_PACKAGE_DIR), 0);
-  for (const std::string& path : {std::string("/nonexistent/model.pkg"), wrong.string()}) {
+  // The package tool's fixed-key packages are not for loading.
+  const fs::path fixed_key = root_ / "fixed_key.pkg";
+  ASSERT_TRUE(model_cipher::encrypt(fixed_key.string(), ENGINE_PACKAGE_DIR));
+  for (const std::string& path :
+       {std::string("/nonexistent/model.pkg"), wrong.string(), fixed_key.string()}) {
     Engine engine;
     EXPECT_EQ(engine.InitModels(path), kPackageUnreadable) << path;
     EXPECT_TRUE(engine.configBlocks.empty());
@@ -67,20 +83,26 @@ TEST_F(ModelLoadingTest, MissingMembersStopLoadingWithWhatWasBuilt) {
     std::string drop;
     int code;
     bool config, detection, classification, mainList, copyList;
+    // The member the log names, if any.
+    std::string logged;
   };
   const Case cases[] = {
-      {"config.yaml", kNoConfig, false, false, false, false, false},
-      {"detection.mnn", kNoDetectionMember, true, false, false, false, false},
-      {"classification.mnn", kNoClassificationMember, true, true, false, false, false},
-      {"main_label.charset", kNoClassList, true, true, true, false, false},
-      {"copy_label.charset", kNoClassList, true, true, true, true, false},
-      {"direction.mnn", kNoDirectionMember, true, true, true, true, true},
+      {"config.yaml", kNoConfig, false, false, false, false, false, ""},
+      {"detection.mnn", kNoDetectionMember, true, false, false, false, false, ""},
+      {"det_classes.txt", kNoClassList, true, true, false, false, false, "det_classes.txt"},
+      {"classification.mnn", kNoClassificationMember, true, true, false, false, false, ""},
+      {"main_label.charset", kNoClassList, true, true, true, false, false, "main_label.charset"},
+      {"copy_label.charset", kNoClassList, true, true, true, true, false, "copy_label.charset"},
+      {"direction.mnn", kNoDirectionMember, true, true, true, true, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drop);
     setenv("QTOCR_POWER_LOW", "7", 1);
+    const std::string pkg = package("no_" + c.drop, {c.drop});
     Engine engine;
-    EXPECT_EQ(engine.InitModels(package("no_" + c.drop, {c.drop})), c.code);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.InitModels(pkg), c.code);
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(!engine.configBlocks.empty(), c.config);
     EXPECT_EQ(engine.detectionModel != nullptr, c.detection);
     EXPECT_EQ(engine.classificationNet != nullptr, c.classification);
@@ -91,10 +113,49 @@ TEST_F(ModelLoadingTest, MissingMembersStopLoadingWithWhatWasBuilt) {
     EXPECT_EQ(engine.directionNet, nullptr);
     // The variable is set just before the detection model is built.
     EXPECT_STREQ(getenv("QTOCR_POWER_LOW"), c.detection ? "1" : "7");
+    if (!c.logged.empty()) {
+      EXPECT_NE(log.find("I/BrevantJNI: ===BREVANT=== [ERROR] engine/model_loading.cpp, "),
+                std::string::npos)
+          << log;
+      EXPECT_NE(log.find("I/BrevantJNI: Missing " + c.logged + ", please check model archive.\n"),
+                std::string::npos)
+          << log;
+    }
     // A partly loaded engine stops page requests at its first missing stage.
     ClassifierOutput record;
     EXPECT_EQ(engine.Classify(cv::Mat(64, 64, CV_8UC3, cv::Scalar::all(200)), record),
               kNoDirectionNetwork);
+  }
+}
+
+// Which code wins when a package lacks several things: the detection class
+// list is checked with the detection model, after the members that model is
+// built from and before the classification member.
+TEST_F(ModelLoadingTest, TheFirstFailingStepGivesTheCode) {
+  const std::string config = read_member("config.yaml");
+  const std::string no_device = replaced(config, "  DEVICE: cpu\n", "");
+  const std::string no_classes_key = replaced(config, "  CLASSES: det_classes", "");
+  struct Case {
+    std::string name;
+    std::set<std::string> drop;
+    std::map<std::string, std::string> replace;
+    int code;
+  };
+  const Case cases[] = {
+      {"no_lists_no_detection", {"det_classes.txt", "detection.mnn"}, {}, kNoDetectionMember},
+      {"no_lists_no_device",
+       {"det_classes.txt"},
+       {{"config.yaml", no_device}},
+       kUnusablePackageContent},
+      {"no_lists_no_classification", {"det_classes.txt", "classification.mnn"}, {}, kNoClassList},
+      {"no_classes_key", {}, {{"config.yaml", no_classes_key}}, kNoClassList},
+      {"no_main_no_direction", {"main_label.charset", "direction.mnn"}, {}, kNoClassList},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.InitModels(package(c.name, c.drop, c.replace)), c.code) << c.name;
+    testing::internal::GetCapturedStderr();
   }
 }
 
@@ -123,25 +184,22 @@ TEST_F(ModelLoadingTest, FullPackage) {
 
 TEST_F(ModelLoadingTest, ConfigurationMembersAreKeptFromTheDetectionModel) {
   // A class list whose name holds "config" never reaches the detection
-  // model, which then lacks the four classes the detection stage needs.
-  std::ifstream in(fs::path(ENGINE_PACKAGE_DIR) / "config.yaml");
-  std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string from = "CLASSES: det_classes";
-  config.replace(config.find(from), from.size(), "CLASSES: det_config");
-  std::ifstream classes_in(fs::path(ENGINE_PACKAGE_DIR) / "det_classes.txt");
-  const std::string classes((std::istreambuf_iterator<char>(classes_in)),
-                            std::istreambuf_iterator<char>());
+  // model, so the package lacks the list the detection stage needs.
+  const std::string config =
+      replaced(read_member("config.yaml"), "CLASSES: det_classes", "CLASSES: det_config");
   Engine engine;
-  ASSERT_EQ(engine.InitModels(package("config_named", {"det_classes.txt"},
-                                      {{"config.yaml", config}, {"det_config.txt", classes}})),
-            kSuccess);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(engine.InitModels(package(
+                "config_named", {"det_classes.txt"},
+                {{"config.yaml", config}, {"det_config.txt", read_member("det_classes.txt")}})),
+            kNoClassList);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Missing det_config.txt, please check model archive."), std::string::npos)
+      << log;
+  ASSERT_NE(engine.detectionModel, nullptr);
   std::vector<std::string> got{"x"};
   engine.detectionModel->GetIndexList(got);
   EXPECT_TRUE(got.empty());
-  ClassifierOutput record;
-  EXPECT_EQ(engine.RunDetection(cv::Mat(64, 64, CV_8UC3, cv::Scalar::all(200)), record),
-            kDetectionClassesMissing);
-  EXPECT_FALSE(record.needVLM);
 }
 
 // Networks of the test package: the orientation network follows the mean
