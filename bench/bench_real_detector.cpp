@@ -17,7 +17,7 @@
 #include "bench/adapter_contender.h"
 #include "bench/interleave.h"
 #include "bench/page_tensor.h"
-#include "platform/zinfer/onnx_rewrite.h"
+#include "platform/zinfer/opencv/onnx_rewrite.h"
 
 namespace {
 

@@ -30,9 +30,14 @@
 set(BREVANT_WARNINGS -Wall -Wextra -Werror)
 get_filename_component(BREVANT_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
+# EXCLUDE_DIRS names subfolders (paths inside dir) whose sources are left out:
+# a library whose folder holds alternatives adds the chosen one itself.
 function(brevant_library name dir)
-  cmake_parse_arguments(ARG "" "HEADER_BASE" "DEPS;INCLUDES;PUBLIC_HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "HEADER_BASE" "DEPS;INCLUDES;PUBLIC_HEADERS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE_DIRS})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${excluded}/")
+  endforeach()
   if(NOT srcs)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     # Written only when its text changes, so that configuring again rebuilds nothing.
@@ -181,12 +186,16 @@ endfunction()
 # One GoogleTest executable per test folder. It links DEPS and reaches the
 # public headers of those libraries and their dependencies; it may include
 # the internals of the libraries it tests: INTERNALS_OF, or every one of DEPS.
+# EXCLUDE_DIRS as for brevant_library.
 function(brevant_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;INTERNALS_OF" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;INTERNALS_OF;EXCLUDE_DIRS" ${ARGN})
   if(NOT ARG_INTERNALS_OF)
     set(ARG_INTERNALS_OF ${ARG_DEPS})
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE_DIRS})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${excluded}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()

@@ -183,10 +183,12 @@ if(TARGET bench_detect)
   add_dependencies(bench_detect bench_networks detection_model_networks)
 endif()
 
-# ---- Clip networks of the runtime layer's rewrite (gen_clip_networks.py) ----
+# ---- Clip networks of the runtime layer's rewrite, and graphs each engine
+# refuses at one node (gen_clip_networks.py) ----
 set(CLIP_NETWORKS ${PROJECT_BINARY_DIR}/clip_networks)
 add_custom_command(
-  OUTPUT ${CLIP_NETWORKS}/clip_computed_bound.onnx
+  OUTPUT ${CLIP_NETWORKS}/clip_computed_bound.onnx ${CLIP_NETWORKS}/clip_scalar_computed_bound.onnx
+         ${CLIP_NETWORKS}/unknown_op.onnx ${CLIP_NETWORKS}/ints_into_relu.onnx
   COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_clip_networks.py ${CLIP_NETWORKS}
   DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_clip_networks.py ${onnx_models}
   COMMENT "Writing the Clip test networks")
@@ -259,8 +261,19 @@ else()
   add_dependencies(real_detector_package engine_package real_networks)
   if(TARGET test_platform)
     add_dependencies(test_platform real_networks)
+    # The recogniser and the line classifier in the form the engine runs:
+    # ONNX Runtime takes them as shipped, OpenCV's importer only adapted.
+    if(BREVANT_RUNTIME STREQUAL "onnxruntime")
+      set(runtime_recogniser ${BREVANT_REAL_NETWORKS_DIR}/ch_PP-OCRv4_rec_infer.onnx)
+      set(runtime_line_classifier ${BREVANT_REAL_NETWORKS_DIR}/ch_ppocr_mobile_v2.0_cls_infer.onnx)
+    else()
+      set(runtime_recogniser ${ADAPTED_NETWORKS}/text_recogniser.onnx)
+      set(runtime_line_classifier ${ADAPTED_NETWORKS}/line_classifier.onnx)
+    endif()
     target_compile_definitions(test_platform PRIVATE
-      REAL_NETWORKS_DIR="${BREVANT_REAL_NETWORKS_DIR}" ADAPTED_NETWORKS_DIR="${ADAPTED_NETWORKS}")
+      REAL_NETWORKS_DIR="${BREVANT_REAL_NETWORKS_DIR}" ADAPTED_NETWORKS_DIR="${ADAPTED_NETWORKS}"
+      RECOGNISER_NETWORK="${runtime_recogniser}"
+      LINE_CLASSIFIER_NETWORK="${runtime_line_classifier}")
   endif()
   if(TARGET test_engine)
     target_compile_definitions(test_engine PRIVATE REAL_NETWORKS_DIR="${BREVANT_REAL_NETWORKS_DIR}")

@@ -47,9 +47,14 @@ void error(const Voice& voice, const char* file, int line, const char* fmt, ...)
   va_end(args);
 }
 
+void end_process(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 void vfatal(const Voice& voice, const char* file, int line, const char* fmt, va_list args) {
   verror(voice, file, line, fmt, args);
-  std::exit(voice.exit_status);
+  end_process(voice.exit_status);
 }
 
 void fatal(const Voice& voice, const char* file, int line, const char* fmt, ...) {
@@ -57,7 +62,7 @@ void fatal(const Voice& voice, const char* file, int line, const char* fmt, ...)
   va_start(args, fmt);
   verror(voice, file, line, fmt, args);
   va_end(args);
-  std::exit(voice.exit_status);
+  end_process(voice.exit_status);
 }
 
 void assert_fail(const Voice& voice, const char* expr, const char* file, int line,

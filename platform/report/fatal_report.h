@@ -46,6 +46,12 @@ void verror(const Voice& voice, const char* file, int line, const char* fmt, va_
 [[noreturn]] void vfatal(const Voice& voice, const char* file, int line, const char* fmt,
                          va_list args) __attribute__((format(printf, 4, 0)));
 
+// Ends the process with status once what the C library buffers is written.
+// No destructor or exit handler runs: other threads (the network engine's
+// workers among them) may still use what they would free, and a forked
+// child would wait on them for ever.
+[[noreturn]] void end_process(int status);
+
 // The C library's assertion report ("<file>:<line>: <function>: Assertion
 // `<expr>' failed.") on standard error, then abort. Unlike assert() it stays
 // on in every build type: a build without it would read out of bounds.

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstring>
-#include <exception>
 #include <memory>
 
-#include <opencv2/core.hpp>
-#include <opencv2/dnn.hpp>
-
-#include "platform/zinfer/importer_message.h"
+#include "platform/zinfer/engine.h"
 #include "platform/zinfer/onnx_graph.h"
-#include "platform/zinfer/onnx_rewrite.h"
+#include "platform/zinfer/tensor_access.h"
 
 namespace Zinfer {
 
@@ -22,8 +17,8 @@ constexpr int kNoError = 0;
 constexpr int kInvalidSession = 1;
 constexpr int kComputeError = 3;
 
-// ONNX element types as runtime element types; anything else runs as float,
-// which is what OpenCV computes in.
+// ONNX element types as runtime element types; anything else is carried as
+// float, the type every network here computes in.
 halide_type_t runtime_type(int onnx_type) {
   switch (onnx_type) {
     case 6:  // INT32
@@ -62,25 +57,6 @@ bool declared_size_fits(const std::vector<OnnxValue>& values) {
   return true;
 }
 
-// Reads the model; an empty net when OpenCV refuses it, with the
-// importer's reason in *refusal when one is asked for.
-cv::dnn::Net read_net(const std::vector<char>& bytes, NodeRefusal* refusal = nullptr) {
-  try {
-    cv::dnn::Net net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
-    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
-    if (net.empty() && refusal != nullptr) refusal->reason = "the importer made no network of it";
-    return net;
-  } catch (const cv::Exception& e) {
-    if (refusal != nullptr) *refusal = refusal_from_importer(e.err);
-  } catch (const std::exception& e) {
-    if (refusal != nullptr) *refusal = refusal_from_importer(e.what());
-  } catch (...) {
-    if (refusal != nullptr) refusal->reason = "the importer failed on it";
-  }
-  return cv::dnn::Net();
-}
-
 void refuse(NodeRefusal* refusal, const char* reason) {
   if (refusal != nullptr) *refusal = NodeRefusal{"", "", reason};
 }
@@ -89,17 +65,15 @@ void refuse(NodeRefusal* refusal, const char* reason) {
 
 class Session {
  public:
-  cv::dnn::Net net;
+  std::unique_ptr<engine::Run> run;
   std::vector<std::unique_ptr<Tensor>> owned;
   std::map<std::string, Tensor*> inputs;
   std::map<std::string, Tensor*> outputs;
 };
 
 struct Interpreter::Impl {
-  std::vector<char> model;
   OnnxGraph graph;
-  // The net read to check the model, handed to the first session.
-  cv::dnn::Net spare;
+  std::unique_ptr<engine::Model> model;
   std::vector<std::unique_ptr<Session>> sessions;
 
   bool owns(const Session* s) const {
@@ -122,6 +96,9 @@ Interpreter* Interpreter::createFromBuffer(const void* buffer, size_t size, Node
       return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    // The graph checks come first, whichever engine follows: no engine sees
+    // bytes it could read out of bounds or that would make it allocate
+    // without bound.
     if (!read_onnx_graph(buffer, size, &impl->graph)) {
       refuse(refusal,
              "the model is not a well-formed ONNX graph, or holds constants or references that "
@@ -137,20 +114,8 @@ Interpreter* Interpreter::createFromBuffer(const void* buffer, size_t size, Node
       return nullptr;
     }
     NodeRefusal unused;
-    switch (
-        rewrite_for_importer(buffer, size, &impl->model, refusal != nullptr ? refusal : &unused)) {
-      case RewriteOutcome::kRefused:
-        return nullptr;
-      case RewriteOutcome::kRewritten:
-        break;
-      case RewriteOutcome::kUnchanged: {
-        const char* bytes = static_cast<const char*>(buffer);
-        impl->model.assign(bytes, bytes + size);
-        break;
-      }
-    }
-    impl->spare = read_net(impl->model, refusal);
-    if (impl->spare.empty()) return nullptr;
+    impl->model = engine::build(buffer, size, impl->graph, refusal != nullptr ? refusal : &unused);
+    if (!impl->model) return nullptr;
     return new Interpreter(std::move(impl));
   } catch (...) {
     refuse(refusal, "the runtime failed while building it");
@@ -163,22 +128,14 @@ void Interpreter::destroy(Interpreter* interpreter) { delete interpreter; }
 void Interpreter::setSessionHint(int, int) {}
 
 Session* Interpreter::createSession(const ScheduleConfig& config) {
-  if (config.type != 0) return nullptr;
+  if (config.type != 0 || !impl_->model) return nullptr;
   try {
-    cv::dnn::Net net;
-    if (!impl_->spare.empty()) {
-      net = impl_->spare;
-      impl_->spare = cv::dnn::Net();
-    } else if (!impl_->model.empty()) {
-      net = read_net(impl_->model);
-    }
-    if (net.empty()) return nullptr;
-
     auto session = std::make_unique<Session>();
-    session->net = net;
+    session->run = impl_->model->start(std::max(1, config.numThread));
+    if (!session->run) return nullptr;
     for (const OnnxValue& v : impl_->graph.inputs) {
       auto t = std::make_unique<Tensor>(initial_shape(v.dims), runtime_type(v.elem_type));
-      t->session_input_ = true;
+      TensorAccess::make_session_input(*t);
       session->inputs[v.name] = t.get();
       session->owned.push_back(std::move(t));
     }
@@ -205,8 +162,7 @@ bool Interpreter::releaseSession(Session* session) {
 }
 
 void Interpreter::releaseModel() {
-  std::vector<char>().swap(impl_->model);
-  impl_->spare = cv::dnn::Net();
+  if (impl_->model) impl_->model->drop_bytes();
 }
 
 const std::map<std::string, Tensor*>& Interpreter::getSessionInputAll(
@@ -241,70 +197,21 @@ void Interpreter::resizeTensor(Tensor* tensor, const std::vector<int>& dims) {
   if (tensor != nullptr) tensor->reshape(dims);
 }
 
-// OpenCV plans a net again whenever its input shapes change, so there is
-// nothing to do before the next run.
+// Both engines take the input shapes of each run as they come, so there is
+// nothing to plan before the next run.
 void Interpreter::resizeSession(Session*) {}
 
 int Interpreter::runSession(Session* session) const {
   if (!impl_->owns(session)) return kInvalidSession;
-  const halide_type_t float32(halide_type_float, 32);
-  // Elements lent to the inputs serve this run only: setInput copies them.
+  // Elements lent to the inputs serve this run only.
   struct EndLoans {
     const Session& session;
     ~EndLoans() {
-      for (const auto& entry : session.inputs) entry.second->lent_ = nullptr;
+      for (const auto& entry : session.inputs) TensorAccess::end_loan(*entry.second);
     }
   } end_loans{*session};
   try {
-    for (const auto& entry : session->inputs) {
-      const Tensor& t = *entry.second;
-      std::vector<int> dims = t.shape();
-      if (dims.empty()) dims.push_back(1);
-      const int rank = static_cast<int>(dims.size());
-      // setInput copies, so a float buffer (the host's, when lent) goes to it
-      // as it stands.
-      if (t.getType() == float32) {
-        void* data = t.lent_ != nullptr ? const_cast<unsigned char*>(t.lent_) : t.data_;
-        session->net.setInput(cv::Mat(rank, dims.data(), CV_32F, data), entry.first);
-      } else {
-        Tensor as_float(t.shape(), float32);
-        if (!as_float.copyFromHostTensor(&t)) return kComputeError;
-        session->net.setInput(cv::Mat(rank, dims.data(), CV_32F, as_float.buffer()), entry.first);
-      }
-    }
-    std::vector<cv::String> names;
-    names.reserve(session->outputs.size());
-    for (const auto& entry : session->outputs) names.push_back(entry.first);
-    std::vector<cv::Mat> results;
-    session->net.forward(results, names);
-    if (results.size() != names.size()) return kComputeError;
-
-    size_t i = 0;
-    for (const auto& entry : session->outputs) {
-      const cv::Mat& result = results[i++];
-      const std::vector<int> shape(result.size.p, result.size.p + result.dims);
-      size_t count = 1;
-      for (int d : shape) count *= static_cast<size_t>(d);
-      if (count != result.total()) return kComputeError;
-      Tensor& out = *entry.second;
-      // The usual case, float results into float outputs: the result is the
-      // net's own copy for this run, and the output takes it over.
-      if (result.type() == CV_32F && result.isContinuous() && out.getType() == float32 &&
-          count != 0) {
-        auto owner = std::make_shared<cv::Mat>(result);
-        void* data = owner->data;
-        out.adopt(shape, count, data, std::move(owner));
-        continue;
-      }
-      cv::Mat m;
-      result.convertTo(m, CV_32F);
-      if (!m.isContinuous()) m = m.clone();
-      Tensor as_float(shape, float32);
-      if (as_float.elementSize() != m.total()) return kComputeError;
-      if (as_float.size() != 0) std::memcpy(as_float.buffer(), m.data, as_float.size());
-      if (!out.reshape(shape) || !out.copyFromHostTensor(&as_float)) return kComputeError;
-    }
-    return kNoError;
+    return session->run->run(session->inputs, session->outputs) ? kNoError : kComputeError;
   } catch (...) {
     return kComputeError;
   }

@@ -63,7 +63,7 @@ class Tensor {
   bool reshape(const std::vector<int>& shape);
 
  private:
-  friend class Interpreter;
+  friend struct TensorAccess;
   // Takes over count elements at data, which owner keeps alive, as the
   // tensor's buffer in the given shape; the tensor's own buffer is freed.
   void adopt(const std::vector<int>& shape, size_t count, void* data, std::shared_ptr<void> owner);

@@ -33,25 +33,33 @@ std::string package_with(const std::string& member, const std::string& source) {
 }
 
 TEST(RefusedMemberReport, NamesTheMemberTheNodeAndTheReason) {
-  const std::string computed_bound = std::string(CLIP_NETWORKS_DIR) + "/clip_computed_bound.onnx";
-  const std::string rewrite_refusal =
-      "node \"clip_by_peak\" (Clip): its max bound \"peak\" is computed at run time";
+  const std::string networks = CLIP_NETWORKS_DIR;
   struct Case {
     std::string member;
     std::string source;
     std::string details;
   };
+  // An op that no engine knows, in each member; the engine's reason follows.
+  const std::string unknown_op = "node \"fancy_step\" (FancyOp): ";
   std::vector<Case> cases = {
-      {"detection.mnn", computed_bound, rewrite_refusal},
-      {"classification.mnn", computed_bound, rewrite_refusal},
-      {"direction.mnn", computed_bound, rewrite_refusal},
+      {"detection.mnn", networks + "/unknown_op.onnx", unknown_op},
+      {"classification.mnn", networks + "/unknown_op.onnx", unknown_op},
+      {"direction.mnn", networks + "/unknown_op.onnx", unknown_op},
   };
+#ifdef BREVANT_ENGINE_ONNXRUNTIME
+  // A node given a type its op does not take.
+  cases.push_back({"direction.mnn", networks + "/ints_into_relu.onnx",
+                   "node \"relu_of_ints\" (Relu): This is an invalid model. Type Error"});
+#else
+  // What OpenCV's importer cannot read: a Clip bound known only at run time,
+  // and the shipped classifier, whose input sides are free.
+  cases.push_back({"detection.mnn", networks + "/clip_computed_bound.onnx",
+                   "node \"clip_by_peak\" (Clip): its max bound \"peak\" is computed at run time"});
 #ifdef REAL_NETWORKS_DIR
-  // The importer's own refusal of the shipped classifier, whose input sides
-  // are free.
   cases.push_back({"direction.mnn",
                    std::string(REAL_NETWORKS_DIR) + "/ch_ppocr_mobile_v2.0_cls_infer.onnx",
                    "node \"p2o.Shape.0\" (Shape): OpenCV"});
+#endif
 #endif
   for (const Case& c : cases) {
     const std::string pkg = package_with(c.member, c.source);

@@ -14,8 +14,17 @@ clip_no_bounds.onnx: y = clip(x) with the data input only: nothing to
   rewrite, so the model is handed over as it is.
 clip_computed_bound.onnx: y = clip(x, -1, max of x over its last axis): the
   node "clip_by_peak" has a bound only known at run time and is refused.
+clip_scalar_computed_bound.onnx: y = clip(x, -1, half the maximum of x): the
+  node "clip_by_half_peak" has a one-value bound only known at run time, which
+  ONNX Runtime runs and the rewrite refuses.
 clip_pair_bound.onnx: y = clip(x, [-1, 1]): the node "clip_by_pair" has a
   min of two elements, which no attribute can hold, and is refused.
+
+Beside them, two graphs that no engine can run, each refused at one node:
+unknown_op.onnx: y = FancyOp(x) at node "fancy_step", an op no engine knows.
+ints_into_relu.onnx: "x" is int32 and goes into Relu at node "relu_of_ints",
+  whose op takes floats only (ONNX Runtime checks this; OpenCV computes every
+  tensor in float and runs it).
 """
 import os
 import sys
@@ -59,11 +68,25 @@ def main():
             [helper.make_node("ReduceMax", ["x"], ["peak"], axes=[3], keepdims=1),
              helper.make_node("Clip", ["x", "low", "peak"], ["y"], name="clip_by_peak")],
             [scalar("low", -1.0)]),
+        "clip_scalar_computed_bound": clip_model(
+            "clip_scalar_computed_bound",
+            [helper.make_node("ReduceMax", ["x"], ["peak"], keepdims=0),
+             helper.make_node("Mul", ["peak", "half"], ["half_peak"]),
+             helper.make_node("Clip", ["x", "low", "half_peak"], ["y"], name="clip_by_half_peak")],
+            [scalar("low", -1.0), scalar("half", 0.5)]),
         "clip_pair_bound": clip_model(
             "clip_pair_bound",
             [helper.make_node("Clip", ["x", "pair"], ["y"], name="clip_by_pair")],
             [numpy_helper.from_array(np.array([-1.0, 1.0], dtype=np.float32), "pair")]),
     }
+    models["unknown_op"] = finish_model(helper.make_graph(
+        [helper.make_node("FancyOp", ["x"], ["y"], name="fancy_step")], "unknown_op",
+        [helper.make_tensor_value_info("x", TensorProto.FLOAT, SHAPE)],
+        [helper.make_tensor_value_info("y", TensorProto.FLOAT, SHAPE)]), check=False)
+    models["ints_into_relu"] = finish_model(helper.make_graph(
+        [helper.make_node("Relu", ["x"], ["y"], name="relu_of_ints")], "ints_into_relu",
+        [helper.make_tensor_value_info("x", TensorProto.INT32, SHAPE)],
+        [helper.make_tensor_value_info("y", TensorProto.FLOAT, SHAPE)]), check=False)
     for name, model in models.items():
         with open(os.path.join(out, name + ".onnx"), "wb") as f:
             f.write(model.SerializeToString())

@@ -313,9 +313,10 @@ TEST(ZinferInterpreter, SessionsAfterReleaseAndForeignSessions) {
   EXPECT_FALSE(other->releaseSession(first));
   EXPECT_TRUE(net->releaseSession(first));
 
-  // A run on inputs the model cannot take reports failure instead of throwing.
-  const auto tiny = uniform(2, 0, 0, 0);
-  net->resizeTensor(net->getSessionInput(second, nullptr), tiny->shape());
+  // A run on inputs the model cannot take (four colour channels where its
+  // weights take three) reports failure instead of throwing.
+  const std::vector<int> four_channels = {1, 4, 128, 128};
+  net->resizeTensor(net->getSessionInput(second, nullptr), four_channels);
   net->resizeSession(second);
   EXPECT_NE(0, net->runSession(second));
 

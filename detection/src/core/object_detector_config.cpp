@@ -11,6 +11,7 @@
 #include "detection/src/base/log_places.h"
 #include "detection/src/base/string_utils.h"
 #include "detection/src/core/object_detector.h"
+#include "platform/report/fatal_report.h"
 
 namespace Thalvox {
 
@@ -55,7 +56,7 @@ void ObjectDetector::InitConfig(const std::map<std::string, std::string>& source
     if (config.count(std::string(key)) == 0) {
       std::printf("%.*s is required in config.\n", static_cast<int>(key.size()), key.data());
       std::fflush(stdout);
-      std::exit(-1);
+      report::end_process(-1);
     }
   }
   const std::string& device = config.at("DEVICE");

@@ -11,6 +11,7 @@
 #include "detection/src/wrap/config_reader.h"
 #include "detection/src/wrap/network_option.h"
 #include "detection/src/wrap/thalvox.h"
+#include "platform/report/fatal_report.h"
 
 namespace Thalvox {
 
@@ -47,7 +48,7 @@ void Model::Construct(const DataMap& data, const SizeMap& sizes) {
   } else {
     std::fputs("Thalvox Config is not found\n", stderr);
     std::fflush(stderr);
-    std::exit(-1);
+    report::end_process(-1);
   }
 
   const auto class_key = config.find("CLASSES");

@@ -4,6 +4,7 @@
 
 #include "detection/src/wrap/thalvox.h"
 #include "model_cipher/src/model_cipher.h"
+#include "platform/report/fatal_report.h"
 
 #ifndef BREVANT_PASSPHRASE
 #error "BREVANT_PASSPHRASE must be set by the build"
@@ -16,7 +17,7 @@ Model::Model(const std::string& package_path, int arg) : network_arg(arg) {
   if (model_cipher::decrypt(package_path, BREVANT_PASSPHRASE, files) != 0) {
     std::puts("load encrypted model failed!");
     std::fflush(stdout);
-    std::exit(-1);
+    report::end_process(-1);
   }
   std::map<std::string, const void*> data;
   std::map<std::string, unsigned int> sizes;

@@ -1,4 +1,4 @@
-#include "platform/zinfer/onnx_rewrite.h"
+#include "platform/zinfer/opencv/onnx_rewrite.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/zinfer/importer_message.h"
+#include "platform/zinfer/opencv/importer_message.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
 // Node forms the importer cannot read, rewritten by the runtime layer before
 // it builds a network, and the forms it refuses.
-#include "platform/zinfer/onnx_rewrite.h"
+#include "platform/zinfer/opencv/onnx_rewrite.h"
 
 #include <filesystem>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/zinfer/importer_message.h"
+#include "platform/zinfer/opencv/importer_message.h"
 #include "tests/platform/runtime_runs.h"
 
 namespace {
