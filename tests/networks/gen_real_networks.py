@@ -13,7 +13,8 @@ text_detector.onnx: PP-OCRv4's text detector (ch_PP-OCRv4_det_infer.onnx),
   - after its map M ([N, 1, H, W], the text probability per pixel) a second
     channel T = M * A: A is M min-pooled over TITLE_KERNEL rows (only text
     bands taller than that, a title's larger line, survive) and then
-    max-pooled over TITLE_KERNEL rows and TITLE_REACH columns, so that T is
+    max-pooled over TITLE_KERNEL rows and TITLE_REACH columns (rows first,
+    then columns), so that T is
     M over the title lines and 0 elsewhere.
   Output "maps" [N, 2, H, W] = concat(M, T): channel 0 every text line,
   channel 1 the title lines.
@@ -78,15 +79,20 @@ def normalised_detector(path):
     half = TITLE_KERNEL // 2
     reach = TITLE_REACH // 2
     erode = dict(kernel_shape=[TITLE_KERNEL, 1], pads=[half, 0, half, 0], strides=[1, 1])
-    spread = dict(kernel_shape=[TITLE_KERNEL, TITLE_REACH], pads=[half, reach, half, reach],
-                  strides=[1, 1])
+    # The spread is a max over a rectangle, taken as a max over its rows and
+    # then over its columns: the same values at a fraction of the work.
+    spread_rows = dict(kernel_shape=[TITLE_KERNEL, 1], pads=[half, 0, half, 0], strides=[1, 1])
+    spread_columns = dict(kernel_shape=[1, TITLE_REACH], pads=[0, reach, 0, reach],
+                          strides=[1, 1])
     graph.node.extend([
         helper.make_node("Neg", [text_map], ["title_negated"], name="title_negate"),
         helper.make_node("MaxPool", ["title_negated"], ["title_eroded_negated"],
                          name="title_erode", **erode),
         helper.make_node("Neg", ["title_eroded_negated"], ["title_eroded"], name="title_unnegate"),
-        helper.make_node("MaxPool", ["title_eroded"], ["title_area"], name="title_spread",
-                         **spread),
+        helper.make_node("MaxPool", ["title_eroded"], ["title_rows"], name="title_spread_rows",
+                         **spread_rows),
+        helper.make_node("MaxPool", ["title_rows"], ["title_area"], name="title_spread",
+                         **spread_columns),
         helper.make_node("Mul", [text_map, "title_area"], ["title_map"], name="title_map"),
         helper.make_node("Concat", [text_map, "title_map"], ["maps"], name="maps", axis=1),
     ])

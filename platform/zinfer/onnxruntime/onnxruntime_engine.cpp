@@ -14,6 +14,7 @@
 
 #include "platform/zinfer/engine.h"
 #include "platform/zinfer/onnxruntime/status_refusal.h"
+#include "platform/zinfer/opencv_pool.h"
 #include "platform/zinfer/tensor_access.h"
 
 namespace Zinfer {
@@ -108,11 +109,12 @@ struct Feed {
 
 class OrtRun : public Run {
  public:
-  OrtRun(std::shared_ptr<Ort::Env> env, Ort::Session session, std::vector<Feed> feeds,
+  OrtRun(std::shared_ptr<Ort::Env> env, Ort::Session session, int threads, std::vector<Feed> feeds,
          std::vector<std::string> output_names)
       : env_(std::move(env)),
         session_(std::move(session)),
         memory_(Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeDefault)),
+        threads_(threads),
         feeds_(std::move(feeds)),
         output_names_(std::move(output_names)) {
     for (const Feed& f : feeds_) input_names_c_.push_back(f.name.c_str());
@@ -121,6 +123,7 @@ class OrtRun : public Run {
 
   bool run(const std::map<std::string, Tensor*>& inputs,
            const std::map<std::string, Tensor*>& outputs) override {
+    hold_opencv_pool(threads_);
     if (inputs.size() != feeds_.size() || outputs.size() != output_names_.size()) return false;
     std::vector<Ort::Value> values;
     values.reserve(feeds_.size());
@@ -182,6 +185,7 @@ class OrtRun : public Run {
   std::shared_ptr<Ort::Env> env_;  // outlives the session
   Ort::Session session_;
   Ort::MemoryInfo memory_;
+  int threads_;
   std::vector<Feed> feeds_;
   std::vector<std::string> output_names_;
   std::vector<const char*> input_names_c_;
@@ -211,7 +215,8 @@ class OrtModel : public Model {
         if (bytes_.empty()) return nullptr;
         session = Ort::Session(*env_, bytes_.data(), bytes_.size(), options_for(threads));
       }
-      return std::make_unique<OrtRun>(env_, std::move(session), feeds_, output_names_);
+      start_opencv_pool(threads);
+      return std::make_unique<OrtRun>(env_, std::move(session), threads, feeds_, output_names_);
     } catch (...) {
       return nullptr;
     }

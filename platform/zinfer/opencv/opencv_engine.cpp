@@ -12,6 +12,7 @@
 #include "platform/zinfer/engine.h"
 #include "platform/zinfer/opencv/importer_message.h"
 #include "platform/zinfer/opencv/onnx_rewrite.h"
+#include "platform/zinfer/opencv_pool.h"
 #include "platform/zinfer/tensor_access.h"
 
 namespace Zinfer {
@@ -37,19 +38,6 @@ cv::dnn::Net read_net(const std::vector<char>& bytes, NodeRefusal* refusal = nul
   return cv::dnn::Net();
 }
 
-// OpenCV's pool is process-wide: each run sets it to its session's count
-// (runs are serialised by the caller's lock). Workers the pool starts at a
-// session's start, on the thread that builds the model, keep that thread's
-// core binding.
-void use_threads(int threads) {
-  if (cv::getNumThreads() != threads) cv::setNumThreads(threads);
-}
-
-void start_pool(int threads) {
-  use_threads(threads);
-  cv::parallel_for_(cv::Range(0, threads), [](const cv::Range&) {});
-}
-
 class OpencvRun : public Run {
  public:
   OpencvRun(cv::dnn::Net net, int threads) : net_(std::move(net)), threads_(threads) {}
@@ -57,7 +45,7 @@ class OpencvRun : public Run {
   bool run(const std::map<std::string, Tensor*>& inputs,
            const std::map<std::string, Tensor*>& outputs) override {
     const halide_type_t float32(halide_type_float, 32);
-    use_threads(threads_);
+    hold_opencv_pool(threads_);
     for (const auto& entry : inputs) {
       const Tensor& t = *entry.second;
       std::vector<int> dims = t.shape();
@@ -128,7 +116,7 @@ class OpencvModel : public Model {
       net = read_net(bytes_);
     }
     if (net.empty()) return nullptr;
-    start_pool(threads);
+    start_opencv_pool(threads);
     return std::make_unique<OpencvRun>(std::move(net), threads);
   }
 
