@@ -109,15 +109,14 @@ endif()
 
 # ---- engine model package: the generated networks and the texts of fixtures/engine_package ----
 # Members in ${ENGINE_PACKAGE_DIR}; packed into engine_package.pkg for the
-# engine, JVM and benchmark tests, and into demo/model.pkg for the example
-# client. The orientation and classification networks come from
+# engine, JVM and benchmark tests (and the example client's package when the
+# trained networks are missing). The orientation and classification networks come from
 # gen_test_networks.py; the detection network (gen_mark_detector.py) takes
 # the detector's own input scale, and its channels 0, 1, 2 (red, green, blue
 # marks) are the classes table, handwritten and title.
 set(ENGINE_PACKAGE_TEXTS ${BREVANT_FIXTURES}/engine_package)
 set(ENGINE_PACKAGE_DIR ${PROJECT_BINARY_DIR}/engine_package)
 set(ENGINE_PACKAGE ${PROJECT_BINARY_DIR}/engine_package.pkg)
-set(ENGINE_DEMO_PACKAGE ${PROJECT_BINARY_DIR}/demo/model.pkg)
 set(engine_package_texts config.yaml main_label.charset copy_label.charset det_classes.txt)
 list(TRANSFORM engine_package_texts PREPEND ${ENGINE_PACKAGE_TEXTS}/)
 set(mark_detector ${PROJECT_BINARY_DIR}/engine_package_nets/mark_detector.onnx)
@@ -128,7 +127,7 @@ add_custom_command(
   DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_mark_detector.py ${onnx_models}
   COMMENT "Writing the engine test detection network")
 add_custom_command(
-  OUTPUT ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE}
+  OUTPUT ${ENGINE_PACKAGE}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${ENGINE_PACKAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ENGINE_PACKAGE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${engine_package_texts} ${ENGINE_PACKAGE_DIR}
@@ -138,12 +137,10 @@ add_custom_command(
           ${ENGINE_PACKAGE_DIR}/classification.mnn
   COMMAND ${CMAKE_COMMAND} -E copy ${mark_detector} ${ENGINE_PACKAGE_DIR}/detection.mnn
   COMMAND ${BREVANT_PACKAGE_TOOL} pack ${ENGINE_PACKAGE_DIR} ${ENGINE_PACKAGE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/demo
-  COMMAND ${CMAKE_COMMAND} -E copy ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE}
   DEPENDS ${BREVANT_TEST_NETWORKS_STAMP} ${mark_detector} ${BREVANT_PACKAGE_TOOL_TARGET}
           ${engine_package_texts}
   COMMENT "Packing the engine test model package")
-add_custom_target(engine_package ${test_assets_all} DEPENDS ${ENGINE_PACKAGE} ${ENGINE_DEMO_PACKAGE})
+add_custom_target(engine_package ${test_assets_all} DEPENDS ${ENGINE_PACKAGE})
 add_dependencies(engine_package test_networks)
 if(TARGET test_engine)
   add_dependencies(test_engine engine_package)
@@ -285,6 +282,58 @@ else()
     target_compile_definitions(bench_real_detector PRIVATE
       REAL_NETWORKS_DIR="${BREVANT_REAL_NETWORKS_DIR}")
   endif()
+endif()
+
+# ---- the example client's package, in ${PROJECT_BINARY_DIR}/demo ----
+# model.pkg: the trained-detector package above, or the engine test package
+# when the trained networks are missing; members/ the texts it was packed
+# from (the client's class names); detector.txt "trained" or "generated".
+# With the trained detector, line_probe.pkg holds the same members with the
+# detector's line map named title: a page request reports a title box's
+# corners, so the client runs each line alone through it to place the line
+# boxes that the result object only counts.
+set(DEMO_DIR ${PROJECT_BINARY_DIR}/demo)
+set(demo_texts config.yaml det_classes.txt main_label.charset copy_label.charset)
+if(BREVANT_HAVE_REAL_NETWORKS)
+  set(demo_detector trained)
+  set(demo_source ${REAL_DETECTOR_PACKAGE})
+  list(TRANSFORM demo_texts PREPEND ${REAL_DETECTOR_PACKAGE_DIR}/ OUTPUT_VARIABLE demo_text_paths)
+  set(demo_outputs ${DEMO_DIR}/model.pkg ${DEMO_DIR}/line_probe.pkg)
+  set(line_probe_dir ${PROJECT_BINARY_DIR}/demo_line_probe)
+  file(CONFIGURE OUTPUT ${real_package_texts}/line_probe_classes.txt
+       CONTENT "title\nhandwritten\ntable\nformula\n")
+  add_custom_command(
+    OUTPUT ${DEMO_DIR}/line_probe.pkg
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${line_probe_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${REAL_DETECTOR_PACKAGE_DIR} ${line_probe_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${real_package_texts}/line_probe_classes.txt
+            ${line_probe_dir}/det_classes.txt
+    COMMAND ${BREVANT_PACKAGE_TOOL} pack ${line_probe_dir} ${DEMO_DIR}/line_probe.pkg
+    DEPENDS ${REAL_DETECTOR_PACKAGE} ${real_package_texts}/line_probe_classes.txt
+            ${BREVANT_PACKAGE_TOOL_TARGET}
+    COMMENT "Packing the example client's line probe")
+else()
+  set(demo_detector generated)
+  set(demo_source ${ENGINE_PACKAGE})
+  list(TRANSFORM demo_texts PREPEND ${ENGINE_PACKAGE_DIR}/ OUTPUT_VARIABLE demo_text_paths)
+  set(demo_outputs ${DEMO_DIR}/model.pkg)
+endif()
+file(CONFIGURE OUTPUT ${DEMO_DIR}/detector.txt CONTENT "${demo_detector}\n")
+add_custom_command(
+  OUTPUT ${DEMO_DIR}/model.pkg
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${DEMO_DIR}/members
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${DEMO_DIR}/members
+  COMMAND ${CMAKE_COMMAND} -E copy ${demo_text_paths} ${DEMO_DIR}/members
+  COMMAND ${CMAKE_COMMAND} -E copy ${demo_source} ${DEMO_DIR}/model.pkg
+  DEPENDS ${demo_source}
+  COMMENT "Copying the example client's package")
+add_custom_target(demo_package ${test_assets_all} DEPENDS ${demo_outputs})
+add_dependencies(demo_package engine_package)
+if(BREVANT_HAVE_REAL_NETWORKS)
+  add_dependencies(demo_package real_detector_package)
+endif()
+if(TARGET java_classes)
+  add_dependencies(java_classes demo_package)
 endif()
 
 # ---- fuzz seed corpora, one folder per target under ${PROJECT_BINARY_DIR}/fuzz_seeds ----

@@ -19,14 +19,16 @@ import java.util.Map;
 import javax.imageio.ImageIO;
 
 /**
- * Example client: loads the library as an application does, runs one page through the page, title
- * and OCR requests on one result object, shows the two title passes, and prints each code with its
- * meaning and the result fields that the request writes ({@code --all-fields}: every field).
+ * Example client: loads the library as an application does, draws a document page and runs it
+ * through the page, title and OCR requests on one result object, lists the boxes found on it and
+ * writes a picture of them, runs the same page as an image record and as a camera frame, shows
+ * the two title passes, and prints each code with its meaning, the result fields that the
+ * request writes ({@code --all-fields}: every field) and the time it took.
  *
  * <p>The library is found on {@code java.library.path}. System properties: brevant.build (the
- * build folder, where demo/model.pkg is looked for), brevant.members (the folder the package was
- * packed from, for the class names; engine_package in the build folder by default) and
- * brevant.work (a folder for the files it writes; a new temporary folder by default).
+ * build folder, whose demo/ holds the package, the texts it was packed from and the probe
+ * package), brevant.work (a folder for the files it writes; a new temporary folder by default)
+ * and brevant.picture (the picture's path, build/demo/page-result.png by default).
  */
 public final class DemoClient {
   private DemoClient() {}
@@ -56,10 +58,15 @@ public final class DemoClient {
     for (Object[] t : tags) TAG_NAMES.put((Integer) t[0], (String) t[1]);
   }
 
+  /** The detection classes that the trained detector's two maps are named in the package. */
+  private static final int LINE_MAP = 0;
+  private static final int TITLE_MAP = 1;
+
   private static boolean allFields;
   private static Path work;
   private static List<String> mainClasses = new ArrayList<>();
   private static List<String> copyClasses = new ArrayList<>();
+  private static List<String> detectionClasses = new ArrayList<>();
 
   public static void main(String[] args) throws IOException {
     for (String a : args) {
@@ -75,17 +82,33 @@ public final class DemoClient {
     Path build = Paths.get(System.getProperty("brevant.build", "."));
     String workProp = System.getProperty("brevant.work");
     work = workProp != null ? Paths.get(workProp) : Files.createTempDirectory("brevant-demo");
-    Path model = build.resolve("demo/model.pkg");
-    Path members = Paths.get(System.getProperty("brevant.members",
-        build.resolve("engine_package").toString()));
+    Path demo = build.resolve("demo");
+    Path model = demo.resolve("model.pkg");
+    Path probe = demo.resolve("line_probe.pkg");
+    Path picture = Paths.get(System.getProperty("brevant.picture", "build/demo/page-result.png"));
+    Path members = demo.resolve("members");
     mainClasses = classList(members.resolve("main_label.charset"));
     copyClasses = classList(members.resolve("copy_label.charset"));
+    detectionClasses = classList(members.resolve("det_classes.txt"));
+    List<String> detector = classList(demo.resolve("detector.txt"));
+    boolean trained = detector.size() == 1 && detector.get(0).equals("trained");
 
-    System.out.println("The model package " + shown(model) + " holds small networks generated for"
-        + " the tests:\ntheir scores follow simple features of the image, so the classes below say"
-        + " nothing\nabout real pages. Files are written to a temporary folder, shown as <tmp>.");
+    if (trained) {
+      System.out.println("The model package " + shown(model) + " detects text with PP-OCRv4's"
+          + " trained detector:\nits line map is the class " + className(LINE_MAP) + " (every"
+          + " text line counts as handwriting), its title map\nthe class " + className(TITLE_MAP)
+          + ".");
+      System.out.println("Its orientation and classification networks are generated: their"
+          + " classes say nothing of real pages.");
+    } else {
+      System.out.println("The model package " + shown(model) + " holds generated networks only:"
+          + " the trained detector is not cached (scripts/bootstrap fetches it).");
+      System.out.println("Their classes and boxes say nothing of real pages.");
+    }
+    System.out.println("Files are written to a temporary folder, shown as <tmp>.");
     System.out.println("Main classes: " + numbered(mainClasses));
     System.out.println("Copy classes: " + numbered(copyClasses));
+    System.out.println("Detection classes: " + numbered(detectionClasses));
     System.out.println();
 
     System.out.println("GetVersion: " + BrevantV2.GetVersion());
@@ -109,45 +132,49 @@ public final class DemoClient {
         + coded(BrevantV2.ClassifyPageFile(missing.toString(), new BrevantResult())));
 
     System.out.println();
-    System.out.println("One page through its requests, on one result object r:");
-    Path page = writeSamplePage(work);
+    DemoPage sample = DemoPage.draw();
+    Path page = work.resolve("page.png");
+    ImageIO.write(sample.image(), "png", page.toFile());
+    System.out.println("One page through its requests, on one result object r. The page "
+        + shown(page) + ",\n" + DemoPage.WIDTH + " x " + DemoPage.HEIGHT + ", drawn in "
+        + sample.fontFamily() + ": the title \"" + DemoPage.TITLE + "\" and "
+        + DemoPage.BODY.length + " body lines.");
     BrevantResult r = new BrevantResult();
     int code = BrevantV2.ClassifyPageFile(page.toString(), r);
     System.out.println("ClassifyPageFile(" + shown(page) + ", r): " + coded(code));
-    print(Kind.PAGE, code, r);
+    print(Kind.PAGE, code, r, 0f);
     if (code == BrevantV2.OK) {
-      // needVLM true: the page gave no single title box, so the title comes from elsewhere and
-      // gets the full label pass.
-      String title = vlmTitle.strip();
-      code = BrevantV2.ClassifyTitle(r, title, (float) r.imgWidth * r.imgHeight);
-      System.out.println("ClassifyTitle(r, \"" + title + "\", page area): " + coded(code));
-      print(Kind.TITLE, code, r);
-      // The labels travel outwards only: the OCR request writes them back as "unknown".
-      String labels = r.labelL1 + " / " + r.labelL2 + " / " + r.labelL3;
-      OCRLine[] lines = {
-        new OCRLine("劳动合同书"), new OCRLine("甲方：某某公司"), new OCRLine("乙方：张三")
-      };
-      code = BrevantV2.ClassifyWithOCR(r, lines);
-      System.out.println("ClassifyWithOCR(r, " + lines.length + " lines): " + coded(code));
-      print(Kind.OCR, code, r);
-      row("labels", r.labelL1 + " / " + r.labelL2 + " / " + r.labelL3
-          + " in r now; copied after the title request: " + labels);
+      List<Box> boxes = boxes(r, sample, trained ? probe : null, Paths.get(modelPath));
+      ResultPicture.write(ResultPicture.draw(sample.image(), boxes), picture);
+      System.out.println("Picture: " + shown(picture) + " (each box outlined in its class's"
+          + " colour and labelled, the title box thicker)");
+      System.out.println();
+      otherPageRequests(sample, page, r);
+      System.out.println();
+      titleAndOcr(r, vlmTitle.strip());
     }
 
     System.out.println();
-    System.out.println("The two title passes, each title on a new result object (tagID set to -1;");
-    System.out.println("isChinese stays false on an object without a page, hence tag 9 English):");
+    System.out.println("The two title passes, each title on a new result object (tagID set to -1;"
+        + " isChinese\nstays false on an object without a page, hence tag 9 English). The first"
+        + " pass runs restricted\nrules; needVLM true asks for a second call on the same object,"
+        + " which runs the full label rules.\nIn an app that call sends a better title, from"
+        + " GetVLMTitle; here the same title shows what\nthe full rules make of it:");
     for (String title : new String[] {"2023年高考数学试卷", "劳动合同书", "unknown"}) {
       BrevantResult t = new BrevantResult();
       t.tagID = -1;  // Java's default 0 would read as the contract tag
       code = BrevantV2.ClassifyTitle(t, title, 0f);
-      System.out.println("ClassifyTitle(t, \"" + title + "\") first pass: " + coded(code));
-      print(Kind.TITLE, code, t);
+      System.out.println("ClassifyTitle(t, \"" + title + "\") first pass, restricted rules: "
+          + coded(code));
+      print(Kind.TITLE, code, t, 0f);
       if (t.needVLM) {
-        // Asked for a better title: here the same one again, now given the full pass.
+        // In an app the second call sends a better title, from GetVLMTitle; the same one again
+        // shows what the full rules make of it.
+        float before = t.timeCost;
         code = BrevantV2.ClassifyTitle(t, title, 0f);
-        System.out.println("ClassifyTitle(t, \"" + title + "\") second pass: " + coded(code));
-        print(Kind.TITLE, code, t);
+        System.out.println("ClassifyTitle(t, \"" + title + "\") second pass, full label rules: "
+            + coded(code));
+        print(Kind.TITLE, code, t, before);
       }
     }
 
@@ -156,6 +183,126 @@ public final class DemoClient {
     System.out.println("ReleaseModel: done");
     System.out.println("ClassifyPageFile(" + shown(page) + ", r): "
         + coded(BrevantV2.ClassifyPageFile(page.toString(), new BrevantResult())));
+  }
+
+  /**
+   * Lists the boxes found on the page: the title box from the result, and with the trained
+   * detector each line's box through the probe package.
+   */
+  private static List<Box> boxes(BrevantResult r, DemoPage page, Path probe, Path model) {
+    // The library reports the corners of the class named title; the probe's boxes come from the
+    // trained detector's line map.
+    String titleClass = "title";
+    String lineClass = className(LINE_MAP);
+    List<Box> boxes = new ArrayList<>();
+    List<String> notes = new ArrayList<>();
+    if (!r.needVLM && r.titlePosition != null) {
+      boxes.add(new Box(titleClass, r.titlePosition, true));
+      notes.add("the title box (r.titlePosition)");
+    }
+    List<String> missed = new ArrayList<>();
+    LineProbe.Lines lines = probe != null ? LineProbe.run(page, probe, model) : null;
+    if (lines != null && lines.loadCode == BrevantV2.OK) {
+      for (int i = 0; i < lines.corners.size(); i++) {
+        int[] corners = lines.corners.get(i);
+        String which = "line " + (i + 1) + (i == 0 ? ", the title's" : "");
+        if (corners == null) {
+          missed.add(which);
+        } else {
+          boxes.add(new Box(lineClass, corners, false));
+          notes.add(which);
+        }
+      }
+    }
+    System.out.println("Boxes found, by class (det_classes.txt) and corners (x, y) from the top"
+        + " left, clockwise:");
+    if (boxes.isEmpty()) System.out.println("  none");
+    for (int i = 0; i < boxes.size(); i++) {
+      Box b = boxes.get(i);
+      System.out.println(String.format("  %-12s %-42s %s", b.className, b.cornersText(),
+          notes.get(i)));
+    }
+    for (String which : missed) {
+      System.out.println("  no single " + lineClass + " box on " + which);
+    }
+    System.out.println("  r counts " + r.numHandwritten + " handwritten boxes (numHandwritten)"
+        + " but holds the corners of the title box only.");
+    if (lines != null && lines.loadCode != BrevantV2.OK) {
+      System.out.println("  The line probe " + shown(probe) + " did not load: "
+          + coded(lines.loadCode));
+    } else if (lines != null) {
+      System.out.println("  Each line box is the one box found on the page with the other lines"
+          + " blanked, through\n  " + shown(probe) + ", whose line map is named " + titleClass
+          + ": " + lines.corners.size() + " requests, " + millis(lines.millis) + ".");
+    }
+    return boxes;
+  }
+
+  /** The same page as an image record and as an NV21 frame, beside the file request's result. */
+  private static void otherPageRequests(DemoPage sample, Path page, BrevantResult fromFile) {
+    System.out.println("The same page through the other page requests, each on a new result"
+        + " object:");
+    System.out.println(String.format("  %-38s %-5s %-11s %-42s %s", "request", "code",
+        "handwritten", "title box", "time"));
+    comparison("ClassifyPageFile(" + shown(page) + ", r)", BrevantV2.OK, fromFile);
+    BufferedImage img = sample.image();
+    BrevantResult p = new BrevantResult();
+    int code;
+    try (ImageRecord rec = new ImageRecord(PixelFormats.bgr(img), img.getWidth(),
+             img.getHeight(), ImageRecord.BGR)) {
+      code = BrevantV2.ClassifyPagePtr(rec.address(), p);
+    }
+    comparison("ClassifyPagePtr(BGR record, p)", code, p);
+    BrevantResult y = new BrevantResult();
+    code = BrevantV2.ClassifyPageYUV(PixelFormats.nv21(img), img.getWidth(), img.getHeight(), y);
+    comparison("ClassifyPageYUV(NV21 frame, w, h, y)", code, y);
+    System.out.println("  (an app's record comes from its own native code, here from"
+        + " sun.misc.Unsafe; an NV21\n  frame shares each colour between 2 x 2 pixels)");
+  }
+
+  private static void comparison(String request, int code, BrevantResult r) {
+    String box = code != BrevantV2.OK ? "-"
+        : r.needVLM || r.titlePosition == null ? "no single one"
+        : new Box("", r.titlePosition, true).cornersText();
+    System.out.println(String.format("  %-38s %-5d %-11s %-42s %s", request, code,
+        code == BrevantV2.OK ? Integer.toString(r.numHandwritten) : "-", box,
+        code == BrevantV2.OK ? millis(r.timeCost) : "-"));
+  }
+
+  /** The title requests and the OCR request on the page's result object. */
+  private static void titleAndOcr(BrevantResult r, String vlmTitle) {
+    int code;
+    float area = (float) r.imgWidth * r.imgHeight;
+    if (!r.needVLM) {
+      System.out.println("needVLM false: the page has one title box. An app reads its text with"
+          + " its own OCR\n(here \"" + DemoPage.TITLE + "\", as drawn) and sends it for the"
+          + " first pass, which runs restricted rules:");
+      float before = r.timeCost;
+      code = BrevantV2.ClassifyTitle(r, DemoPage.TITLE, area);
+      System.out.println("ClassifyTitle(r, \"" + DemoPage.TITLE + "\", page area) first pass: "
+          + coded(code));
+      print(Kind.TITLE, code, r, before);
+    }
+    if (r.needVLM) {
+      System.out.println("needVLM true: the second pass runs the full label rules, on a better"
+          + " title, which an app\ngets from its vision language model (GetVLMTitle reads it):");
+      float before = r.timeCost;
+      code = BrevantV2.ClassifyTitle(r, vlmTitle, area);
+      System.out.println("ClassifyTitle(r, \"" + vlmTitle + "\", page area) second pass: "
+          + coded(code));
+      print(Kind.TITLE, code, r, before);
+    }
+    // The labels travel outwards only: the OCR request writes them back as "unknown".
+    String labels = r.labelL1 + " / " + r.labelL2 + " / " + r.labelL3;
+    List<String> texts = DemoPage.texts();
+    OCRLine[] lines = new OCRLine[texts.size()];
+    for (int i = 0; i < lines.length; i++) lines[i] = new OCRLine(texts.get(i));
+    float before = r.timeCost;
+    code = BrevantV2.ClassifyWithOCR(r, lines);
+    System.out.println("ClassifyWithOCR(r, the page's " + lines.length + " lines): " + coded(code));
+    print(Kind.OCR, code, r, before);
+    row("labels", r.labelL1 + " / " + r.labelL2 + " / " + r.labelL3
+        + " in r now; copied after the title request: " + labels);
   }
 
   /** The non-empty lines of a class list; empty when the file cannot be read. */
@@ -169,23 +316,6 @@ public final class DemoClient {
       // Shown as bare numbers.
     }
     return out;
-  }
-
-  /** A white page with dark lines of "text" and a title bar. */
-  private static Path writeSamplePage(Path dir) throws IOException {
-    int w = 600;
-    int h = 800;
-    BufferedImage img = new BufferedImage(w, h, BufferedImage.TYPE_INT_RGB);
-    for (int y = 0; y < h; y++) {
-      for (int x = 0; x < w; x++) {
-        boolean titleBar = y >= 60 && y < 100 && x >= 150 && x < 450;
-        boolean textLine = y >= 150 && y % 40 < 12 && x >= 60 && x < 540;
-        img.setRGB(x, y, titleBar || textLine ? 0x202020 : 0xFAFAFA);
-      }
-    }
-    Path p = dir.resolve("sample_page.png");
-    ImageIO.write(img, "png", p.toFile());
-    return p;
   }
 
   /** A path inside the work folder as "<tmp>/...", one below the current folder relative to it. */
@@ -206,8 +336,11 @@ public final class DemoClient {
     return code + " (" + BrevantV2.codeMeaning(code) + ")";
   }
 
-  /** The fields a request of the given kind writes; nothing when it failed. */
-  private static void print(Kind kind, int code, BrevantResult r) {
+  /**
+   * The fields a request of the given kind writes, and its time (timeCost less the value it held
+   * before); nothing when it failed.
+   */
+  private static void print(Kind kind, int code, BrevantResult r, float timeBefore) {
     if (allFields) {
       printAll(r);
       return;
@@ -226,20 +359,40 @@ public final class DemoClient {
             + (r.hasHandwritten ? " (" + r.numHandwritten + " blocks)" : ""));
         row("formula", yesNo(r.hasFormula));
         String box = "no single one (needVLM true: the title must come from elsewhere)";
-        row("title box", r.needVLM ? box : Arrays.toString(r.titlePosition));
+        row("title box", r.needVLM || r.titlePosition == null ? box
+            : new Box("", r.titlePosition, true).cornersText());
         row("tags", tags(r.tagIDs));
+        row("time", millis(r.timeCost) + " (timeCost)");
         break;
       case TITLE:
         row("labels", r.labelL1 + " / " + r.labelL2 + " / " + r.labelL3);
         row("tool label", String.valueOf(r.label));
         row("tags", tags(r.tagIDs));
-        row("needVLM", r.needVLM + (r.needVLM ? " (send a better title on the same object)" : ""));
+        row("needVLM", r.needVLM + (r.needVLM ? " (no label: call again on the same object, with"
+            + " a better title)" : ""));
+        row("time", spent(r, timeBefore));
         break;
       case OCR:
         row("tag", r.tagID + " " + score(r.tagScore));
         row("tags", tags(r.tagIDs));
+        row("time", spent(r, timeBefore));
         break;
     }
+  }
+
+  /** A title or OCR request's time: it adds its own to the timeCost it read. */
+  private static String spent(BrevantResult r, float before) {
+    String own = millis(r.timeCost - before);
+    return before == 0f ? own : own + " (timeCost now " + millis(r.timeCost) + ")";
+  }
+
+  private static String millis(float ms) {
+    return String.format(ms < 1f ? "%.3f ms" : "%.1f ms", ms);
+  }
+
+  /** A detection class's name from the package's list, or its number when the list lacks it. */
+  private static String className(int index) {
+    return index < detectionClasses.size() ? detectionClasses.get(index) : "class " + index;
   }
 
   private static void row(String name, String value) {
