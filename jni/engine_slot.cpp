@@ -4,7 +4,7 @@ namespace BrevantUtilsV2 {
 
 // Both are constant-initialised: loading the library only arms their
 // destructors.
-std::mutex mtx_;
+TicketMutex mtx_;
 std::unique_ptr<ClassifierEngineV2::Engine> engine_;
 
 }  // namespace BrevantUtilsV2

@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,7 +60,7 @@ JNIEXPORT jint JNICALL Java_com_zorvik_nativelib_BrevantV2_LoadModel(JNIEnv* env
   if (path == nullptr) return kNullPath;
   return guarded([&] {
     const std::string p = readJavaString(env, path, std::string());
-    std::lock_guard<std::mutex> lock(mtx_);
+    std::lock_guard<TicketMutex> lock(mtx_);
     engine_.reset();
     engine_ = std::make_unique<ClassifierEngineV2::Engine>();
     return engine_->InitModels(p);
@@ -68,7 +69,7 @@ JNIEXPORT jint JNICALL Java_com_zorvik_nativelib_BrevantV2_LoadModel(JNIEnv* env
 
 JNIEXPORT void JNICALL Java_com_zorvik_nativelib_BrevantV2_ReleaseModel(JNIEnv*, jclass) {
   try {
-    std::lock_guard<std::mutex> lock(mtx_);
+    std::lock_guard<TicketMutex> lock(mtx_);
     engine_.reset();
   } catch (...) {
     // A lock that cannot be taken leaves the slot as it is.

@@ -1,5 +1,6 @@
 #include "jni/requests.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ std::vector<OCRLine> readLines(JNIEnv* env, jobjectArray lines) {
 
 int classifyPage(JNIEnv* env, const cv::Mat& image, jobject result) {
   ClassifierOutput record;
-  std::lock_guard<std::mutex> lock(mtx_);
+  std::lock_guard<TicketMutex> lock(mtx_);
   if (!engine_) return ClassifierEngineV2::kNoEngine;
   const int code = engine_->Classify(image, record);
   return code == 0 ? writeBack(env, result, record) : code;
@@ -78,7 +79,7 @@ int classifyWithOCR(JNIEnv* env, jobjectArray lines, jobject result) {
   transferFromJNI(env, record, result);
   int code = 0;
   if (!ocrLines.empty()) {
-    std::lock_guard<std::mutex> lock(mtx_);
+    std::lock_guard<TicketMutex> lock(mtx_);
     if (!engine_) return ClassifierEngineV2::kNoEngine;
     code = engine_->Classify(record, ocrLines);
   }

@@ -11,6 +11,7 @@ import java.io.IOException;
 import java.lang.reflect.Field;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 import java.util.Map;
 import java.util.concurrent.ConcurrentLinkedQueue;
@@ -25,15 +26,31 @@ import org.junit.Test;
  * releases the model. Every answer must be the one the same request gets alone: the loaded
  * engine's, or the no-engine code with the result untouched while no model is loaded.
  *
+ * <p>Page threads beside a thread that reloads the model back to back keep their turn: the lock
+ * serves requests in the order they arrive.
+ *
  * <p>System properties: brevant.stress.threads (8), brevant.stress.calls (calls per thread,
- * 250), brevant.stress.seconds (the run stops taking new calls after this, 60) and
- * brevant.stress.watchdog (seconds after which the test fails as hung, 240).
+ * 250), brevant.stress.seconds (the run stops taking new calls after this, 60),
+ * brevant.stress.turnSeconds (each of the two runs of the turn test, 3) and
+ * brevant.stress.watchdog (seconds after which a test fails as hung, 240).
  */
 public class StressTest {
   private static final int THREADS = Integer.getInteger("brevant.stress.threads", 8);
   private static final int CALLS = Integer.getInteger("brevant.stress.calls", 250);
   private static final long SECONDS = Integer.getInteger("brevant.stress.seconds", 60);
   private static final long WATCHDOG = Integer.getInteger("brevant.stress.watchdog", 240);
+  private static final long TURN_SECONDS = Integer.getInteger("brevant.stress.turnSeconds", 3);
+  /** Page threads that share the lock with the reloading thread in the turn test. */
+  private static final int PAGE_THREADS = 4;
+  /**
+   * Each of them must complete at least 1 / this of what one page thread alone completes in the
+   * same time. Served in arrival order, each gets about a fifth (its turn comes once in every
+   * four pages and a reload); a lock that the reloading thread takes again at once, before the
+   * waiting threads wake, leaves some of them with none.
+   */
+  private static final int FAIR_SHARE_DIVISOR = 20;
+  /** The page request of the turn test: a grey image record, converted outside the lock. */
+  private static final String TURN_REQUEST = "ClassifyPagePtr(40)";
 
   /** One request with fixed input; run() returns its code and fills the given result. */
   private interface Request {
@@ -180,6 +197,70 @@ public class StressTest {
         + noEngine.get() + " without a model), " + cycles.get() + " load cycles");
     assertTrue(String.join("\n", bad), bad.isEmpty());
     assertTrue("no call was made", calls.get() > 0);
+  }
+
+  @Test
+  public void pageThreadsKeepTheirTurnWhileAThreadReloads() throws InterruptedException {
+    final int k = names.indexOf(TURN_REQUEST);
+    assertTrue(TURN_REQUEST, k >= 0);
+    assertEquals(0, BrevantV2.LoadModel(pkg));
+    ConcurrentLinkedQueue<String> bad = new ConcurrentLinkedQueue<>();
+    long alone = pages(1, false, k, bad)[0];
+    long[] beside = pages(PAGE_THREADS, true, k, bad);
+    BrevantV2.ReleaseModel();
+    System.out.println("turns: one page thread alone " + alone + " requests in " + TURN_SECONDS
+        + " s; beside a reloading thread, each of " + PAGE_THREADS + ": "
+        + Arrays.toString(beside));
+    assertTrue(String.join("\n", bad), bad.isEmpty());
+    assertTrue("no request alone", alone > 0);
+    for (int t = 0; t < PAGE_THREADS; t++) {
+      assertTrue("page thread " + t + " completed " + beside[t] + " requests, alone one completes "
+          + alone, beside[t] * FAIR_SHARE_DIVISOR >= alone);
+    }
+  }
+
+  /**
+   * Runs request k on `threads` threads for TURN_SECONDS, with a thread that reloads the model
+   * back to back beside them when asked, and gives each thread's count. The model stays loaded
+   * throughout, so every answer must be the one the request gets alone.
+   */
+  private static long[] pages(int threads, boolean reload, int k, ConcurrentLinkedQueue<String> bad)
+      throws InterruptedException {
+    AtomicBoolean stop = new AtomicBoolean();
+    long[] counts = new long[threads];
+    List<Thread> all = new ArrayList<>();
+    for (int t = 0; t < threads; t++) {
+      final int me = t;
+      all.add(new Thread(() -> {
+        while (!stop.get()) {
+          String got = answer(requests.get(k));
+          if (!got.equals(expected.get(k))) bad.add(names.get(k) + ": " + got);
+          counts[me]++;
+        }
+      }, "page-" + t));
+    }
+    if (reload) {
+      all.add(new Thread(() -> {
+        while (!stop.get()) {
+          int code = BrevantV2.LoadModel(pkg);
+          if (code != 0) bad.add("LoadModel: " + code);
+        }
+      }, "reloader"));
+    }
+    Thread.UncaughtExceptionHandler onThrow = (t, e) -> bad.add(t.getName() + " threw " + e);
+    for (Thread t : all) {
+      t.setDaemon(true);
+      t.setUncaughtExceptionHandler(onThrow);
+      t.start();
+    }
+    Thread.sleep(TURN_SECONDS * 1000);
+    stop.set(true);
+    final long giveUpAt = System.nanoTime() + WATCHDOG * 1_000_000_000L;
+    for (Thread t : all) t.join(Math.max(1, (giveUpAt - System.nanoTime()) / 1_000_000));
+    for (Thread t : all) {
+      if (t.isAlive()) fail("hung after " + WATCHDOG + " s:\n" + stacks());
+    }
+    return counts;
   }
 
   private static String stacks() {

@@ -1,0 +1,29 @@
+#include "jni/ticket_mutex.h"
+
+#include <system_error>
+
+namespace BrevantUtilsV2 {
+
+TicketMutex::~TicketMutex() {
+  pthread_cond_destroy(&turn_);
+  pthread_mutex_destroy(&guard_);
+}
+
+void TicketMutex::lock() {
+  if (const int error = pthread_mutex_lock(&guard_)) {
+    throw std::system_error(error, std::generic_category(), "TicketMutex::lock");
+  }
+  const unsigned long ticket = next_++;
+  while (serving_ != ticket) pthread_cond_wait(&turn_, &guard_);
+  pthread_mutex_unlock(&guard_);
+}
+
+void TicketMutex::unlock() noexcept {
+  pthread_mutex_lock(&guard_);
+  ++serving_;
+  pthread_mutex_unlock(&guard_);
+  // Every waiter checks its own ticket; only the next one goes on.
+  pthread_cond_broadcast(&turn_);
+}
+
+}  // namespace BrevantUtilsV2
