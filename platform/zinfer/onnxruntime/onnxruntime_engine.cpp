@@ -58,6 +58,10 @@ Ort::SessionOptions options_for(int threads) {
   options.SetGraphOptimizationLevel(kOptimisation);
   options.AddConfigEntry(kOrtSessionOptionsConfigAllowIntraOpSpinning, kSpinWithinRuns);
   options.AddConfigEntry(kOrtSessionOptionsConfigForceSpinningStop, kStopSpinningAfterRuns);
+  // No memory pattern: it plans one block for every intermediate of a shape
+  // on that shape's second run, which holds a third more memory after a page
+  // request and makes that run slower; the arena alone reuses its chunks.
+  options.DisableMemPattern();
   return options;
 }
 
