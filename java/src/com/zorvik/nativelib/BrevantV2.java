@@ -30,8 +30,49 @@ package com.zorvik.nativelib;
  * defined here ({@link #codeMeaning} gives each one's meaning). A request writes its result object
  * only when it returns {@link #OK}; any other code leaves every field as it was. No method throws
  * a Java exception. {@link #LoadModel} may print short messages on standard output (for example
- * when the package file cannot be opened), and networks that cannot be used are reported on the
- * Android log under the tags "BackendJNI" and "ThalvoxJNI".
+ * when the package file cannot be opened); networks that cannot be used are reported on the
+ * Android log under the tags "BackendJNI" and "ThalvoxJNI", and missing class lists under
+ * "BrevantJNI".
+ *
+ * <p>A request runs its checks in the order below and returns the code of the first that fails;
+ * nothing after it runs. So a missing image file answers {@link #NO_IMAGE} even while no model is
+ * loaded, and an image record of an unsupported format answers {@link #NO_IMAGE} even when its
+ * data pointer is null. {@link #INTERNAL_ERROR} may also come from any point on an unexpected
+ * failure.
+ *
+ * <table>
+ *   <caption>The order of the checks behind each request's codes</caption>
+ *   <tr><th scope="col">Request</th>
+ *       <th scope="col">Checks, first to last, with their codes</th></tr>
+ *   <tr><td>{@link #LoadModel}</td>
+ *       <td>null path -1 (nothing changes); then, holding the lock, the previous model released:
+ *       package unreadable 1; no config.yaml 2; no detection.mnn 3; detection configuration or
+ *       network unusable 15; no detection class list 14; no classification.mnn 4; classification
+ *       network unusable 15; no main class list 14; no copy class list 14; no direction.mnn 10;
+ *       orientation network unusable 15</td></tr>
+ *   <tr><td>{@link #ClassifyPageFile}</td>
+ *       <td>null path -1; null result -5; no image from the file -2; no model 100; the page
+ *       stages</td></tr>
+ *   <tr><td>{@link #ClassifyPagePtr}</td>
+ *       <td>null result -5; address 0 -4; format other than 0, 2, 3, 4 and 8 -2; null data
+ *       pointer, a side not positive or a stride that cannot be used -4; no model 100; the page
+ *       stages</td></tr>
+ *   <tr><td>{@link #ClassifyPageYUV}</td>
+ *       <td>null result -5; null array, a side not positive and even, or an array too short -3;
+ *       no model 100; the page stages</td></tr>
+ *   <tr><td>the page stages</td>
+ *       <td>orientation: no network 11, not 2 outputs 13, not 4 and 3 scores 12; classification:
+ *       no network 7, not 2 outputs 9, scores that do not match the class lists 8; detection: no
+ *       model 5, outputs the stage cannot use 16, class list without the four classes 6; then
+ *       the result object cannot be written -6</td></tr>
+ *   <tr><td>{@link #ClassifyTitle}</td>
+ *       <td>null result -5; the result object cannot be written -6</td></tr>
+ *   <tr><td>{@link #ClassifyWithOCR}</td>
+ *       <td>null result -5; with at least one line, no model 100; the result object cannot be
+ *       written -6</td></tr>
+ *   <tr><td>{@link #CheckFile}</td>
+ *       <td>null path, or a file that is missing, not a regular file or unreadable -1</td></tr>
+ * </table>
  *
  * <h2>The result object is an input too</h2>
  *
@@ -58,17 +99,41 @@ package com.zorvik.nativelib;
  *       Set {@code tagID} to -1 on a new object before such a request.
  * </ul>
  *
+ * <h2>Scores</h2>
+ *
+ * <p>{@code tagScore}, {@code copyScore}, {@code langScore} and {@code top3Scores} are the
+ * networks' raw outputs, not probabilities: they need not lie between 0 and 1 nor add up to 1 (the
+ * test package's networks give, for example, 1.29 and -0.74). Classes are ranked by them, and the
+ * library's thresholds compare them as they are: a language counts when its score is above 0.4
+ * ({@code isChinese}, {@code isEnglish}), a page is a copy when copy class 1 scores above 0.6 (tag
+ * 28), and an OCR request resets {@code tagID} to -1 when {@code tagScore} ends below 0.4. A
+ * threshold of the application's own must be chosen for the package's networks.
+ *
  * <h2>Threads</h2>
  *
  * <p>Every method may be called from any thread, also at the same time. The page requests, {@link
  * #ClassifyWithOCR} with at least one line, {@link #LoadModel} and {@link #ReleaseModel} share one
- * process-wide lock: they run one at a time, and a page request made while a model loads waits for
- * the load. {@link #ClassifyTitle}, {@link #GetVersion}, {@link #CheckFile}, {@link #GetVLMTitle}
- * and {@link #SaveResults} take no lock and run in parallel with everything. The library reads and
- * writes a result object's fields without synchronisation: give each thread its own result object.
- * Each method runs on the calling thread; the library starts no threads. {@link #LoadModel} binds
- * the calling thread to the device's faster cores when the cores differ in speed, so call it from a
- * worker thread rather than the main thread.
+ * process-wide lock: they run one at a time, in the order in which they asked for it, so a page
+ * request made while a model loads waits for the load, and a thread that reloads the model back to
+ * back does not keep the page requests waiting beside it from their turn. {@link #ClassifyTitle},
+ * {@link #GetVersion}, {@link #CheckFile}, {@link #GetVLMTitle} and {@link #SaveResults} take no
+ * lock and run in parallel with everything. The library reads and writes a result object's fields
+ * without synchronisation: give each thread its own result object.
+ *
+ * <p>Each method runs on the calling thread, and the network engine keeps worker threads beside
+ * it. Each network runs on n = min(cores, 4, asked) threads, asked being 2 for detection ({@link
+ * #LoadModel} sets the process's environment variable QTOCR_POWER_LOW to "1" before it builds the
+ * detection network), 2 for classification and 1 for orientation, and fewer on a device whose
+ * faster cores are fewer. The calling thread is one of the n, so the engine keeps n - 1 worker
+ * threads per network. On the default engine (ONNX Runtime, in the builds for x86-64 and arm64)
+ * {@link #LoadModel} starts them while it builds each network, and they end when the model is
+ * released or replaced; on the OpenCV engine (the builds for 32-bit ARM) one pool of OpenCV's,
+ * sized to the running network's count, is started by the first page request and kept until the
+ * process ends. So at most 2 native worker threads exist beside the application's (none on a
+ * device with one core). They are not attached to the JVM and never call into Java.
+ *
+ * <p>{@link #LoadModel} binds the calling thread to the device's faster cores when the cores
+ * differ in speed, so call it from a worker thread rather than the main thread.
  */
 public final class BrevantV2 {
   private BrevantV2() {}
@@ -154,7 +219,14 @@ public final class BrevantV2 {
   /** Page request: the orientation network did not return 2 outputs. */
   public static final int DIRECTION_OUTPUTS = 13;
 
-  /** {@link #LoadModel}: a class list member is missing. */
+  /**
+   * {@link #LoadModel}: a class list member is missing: the main class list main_label.charset,
+   * the copy class list copy_label.charset, or the detection class list, which the detection block
+   * of config.yaml names with its key CLASSES (the member is the value with ".txt", for example
+   * det_classes.txt). A detection block without CLASSES counts as missing the list, and so does a
+   * list whose name contains "config", which is never handed to the detection model. The Android
+   * log names the member, under the tag "BrevantJNI".
+   */
   public static final int NO_CLASS_LIST = 14;
 
   /** {@link #LoadModel}: a network or the detection configuration in the package cannot be used. */
@@ -271,13 +343,16 @@ public final class BrevantV2 {
      */
     public int tagID;
 
-    /** In and out: the score of the best main class, or the score the OCR rules set. */
+    /**
+     * In and out: the raw score of the best main class (not a probability, see the class
+     * description), or the score the OCR rules set.
+     */
     public float tagScore;
 
     /** In and out: the index of the best copy class in the package's copy class list. */
     public int copyID;
 
-    /** In and out: the score of the best copy class. */
+    /** In and out: the raw score of the best copy class (above 0.6 for copy class 1: tag 28). */
     public float copyScore;
 
     /** In and out: the page has tables. */
@@ -289,10 +364,10 @@ public final class BrevantV2 {
     /** In and out: the page has formulas. */
     public boolean hasFormula;
 
-    /** In and out: the language network's best class is Chinese, with a score above 0.4. */
+    /** In and out: the language network's best class is Chinese, with a raw score above 0.4. */
     public boolean isChinese;
 
-    /** In and out: the language network's best class is English, with a score above 0.4. */
+    /** In and out: the language network's best class is English, with a raw score above 0.4. */
     public boolean isEnglish;
 
     /**
@@ -345,7 +420,7 @@ public final class BrevantV2 {
     /** In and out: the number of accepted handwriting boxes. */
     public int numHandwritten;
 
-    /** In and out: the score of the best language class. */
+    /** In and out: the raw score of the best language class. */
     public float langScore;
 
     /**
@@ -354,17 +429,28 @@ public final class BrevantV2 {
      * left). Written only by a page request that found exactly one title box (then {@link
      * #needVLM} is false); every other request leaves the field as it was, so a reused object may
      * hold the box of an earlier page.
+     *
+     * <p>The corners may lie outside the image: the detector widens its boxes by a margin, so a
+     * title at the edge of a 600 × 800 page can come back as {@code [-33, -33, 631, -33, 631, 831,
+     * -33, 831]}. Clamp them to 0 … {@link #imgWidth} - 1 and 0 … {@link #imgHeight} - 1 before
+     * cropping with them.
      */
     public int[] titlePosition;
 
     /**
      * In and out: the indices of the three best main classes in the package's main class list,
      * best first; -1 where the list has fewer classes. Read back (with {@link #top3Scores}) only
-     * when both arrays have exactly 3 elements; the title and OCR rules use this ranking.
+     * when both arrays have exactly 3 elements; the title and OCR rules use this ranking. A null
+     * array or one of another length, in either field, is read as no ranking at all.
+     *
+     * <p>Every successful request stores new arrays of 3 elements in both fields and never writes
+     * into the arrays it found there: a page request its own ranking, a title or OCR request the
+     * ranking it read, so arrays of the wrong length come back as {@code {-1, -1, -1}} and {@code
+     * {0, 0, 0}}.
      */
     public int[] top3Ids;
 
-    /** In and out: the scores of {@link #top3Ids}, 0 where the list has fewer classes. */
+    /** In and out: the raw scores of {@link #top3Ids}, 0 where the list has fewer classes. */
     public float[] top3Scores;
   }
 
@@ -403,7 +489,14 @@ public final class BrevantV2 {
    * <p>Every call with a non-null path first releases the model loaded before, so a failed reload
    * leaves no working model: the failed engine stays loaded, every page request answers {@link
    * #NO_DIRECTION_NETWORK} until a load succeeds, and OCR requests run with the class names read
-   * before the failure (possibly none).
+   * before the failure (possibly none). The class description gives the order of the checks.
+   *
+   * <p>The package must be enciphered with the passphrase this library was built with, as the
+   * package tool's {@code pack} command writes it by default. A package packed with the tool's
+   * {@code --fixed-key} option is enciphered with the build's fixed key and IV instead: such
+   * packages are for programs that open packages with the package cipher's fixed-key reader (the
+   * tool's {@code list} command reads them with the same option). This method does not read them:
+   * it answers {@link #PACKAGE_UNREADABLE}.
    *
    * @param path the enciphered package file (networks, configuration and class lists)
    * @return {@link #OK}; {@link #NULL_PATH} for a null path (nothing changes); a loading code (1
@@ -454,6 +547,15 @@ public final class BrevantV2 {
    * (3 bytes per pixel), 2 RGBA and 3 BGRA (4 bytes), 4 gray (1 byte). Format-0 pixels are used in
    * place, without a copy: they must stay unchanged until the call returns; the others are
    * converted before the process-wide lock is taken.
+   *
+   * <p>The record and its pixels belong to the caller, who allocates and frees them. The library
+   * reads them only during the call and keeps no pointer to either once it returns, so both may be
+   * freed or reused as soon as the call returns (format-0 pixels must stay unchanged until then).
+   * Java cannot take the address of memory itself: the application's own native code makes the
+   * record and hands its address to Java as a long, for example over the pixels of a direct
+   * {@code ByteBuffer} ({@code GetDirectBufferAddress}) or of a {@code Bitmap} locked with {@code
+   * AndroidBitmap_lockPixels} (an ARGB_8888 bitmap holds its bytes in the order R, G, B, A: format
+   * 2, stride the bitmap's stride; unlock it after the call).
    *
    * <p>The library cannot check that the record and its pixels (height rows of stride bytes, the
    * last one width × bytes per pixel) lie in memory the caller owns: a record that describes
@@ -512,15 +614,20 @@ public final class BrevantV2 {
    * flag, and a third is a first pass again, which sets the flag and writes the labels back as
    * "unknown".
    *
-   * <p>Spaces and line feeds in the title are ignored, but a trailing carriage return or tab is
-   * not: a title ending in "\r" (as {@link #GetVLMTitle} gives for a file with Windows line ends)
-   * is labelled "unknown". Strip the title first, for example with {@code title.strip()}.
+   * <p>Spaces and line feeds in the title are ignored, but carriage returns and tabs stay part of
+   * it. The rules that look for a word anywhere in the title still find it after a trailing "\r"
+   * or "\t", while the rules that test how the title ends no longer match: "2023年高考数学试卷\r"
+   * and "英语语法笔记\r" are labelled as they are without the "\r", but "劳动合同书\r" and
+   * "营业执照\r" come back "unknown". A title read with {@link #GetVLMTitle} from a file with
+   * Windows line ends ends in "\r": strip the title first, for example with {@code title.strip()}.
    *
    * @param result the page's result object, read and written
    * @param title the title, UTF-8 as Java gives it; null reads as "unknown"
    * @param pageArea the page's area in square pixels, the unit of {@code handwrittenArea} (for
-   *     example {@code imgWidth * imgHeight}): when the handwriting covers more than 85% of it,
-   *     {@code hasHandwritten} is cleared; a value of 1 or less turns this off
+   *     example {@code imgWidth * imgHeight}): when {@code handwrittenArea} is 85% of it or more,
+   *     {@code hasHandwritten} is cleared (the share is divided in float and compared with 0.85 in
+   *     double, and 85% in float lies a little above 0.85, so exactly 85% clears the flag); a value
+   *     of 1 or less turns this off
    * @return {@link #OK}, {@link #NULL_RESULT} or {@link #INTERNAL_ERROR}
    */
   public static native int ClassifyTitle(BrevantResult result, String title, float pageArea);
@@ -561,12 +668,14 @@ public final class BrevantV2 {
    * The first line of a text file, such as the title a vision language model wrote. Takes no lock.
    *
    * <p>A carriage return before the line feed stays in the answer, and {@link #ClassifyTitle}
-   * labels a title ending in one "unknown": strip the answer before passing it on.
+   * then labels some titles "unknown" that it labels without it: strip the answer before passing
+   * it on.
    *
    * @param path the file
    * @return the file's bytes up to its first line feed (not included); the empty string for an
    *     empty file; "unknown" for a null path, a file that is missing, not a regular file or
-   *     unreadable, or a first line longer than 64 KiB
+   *     unreadable, a first line longer than 64 KiB, or a line the Java heap cannot hold; null
+   *     only when the heap cannot hold even "unknown" (no OutOfMemoryError is left pending)
    */
   public static native String GetVLMTitle(String path);
 

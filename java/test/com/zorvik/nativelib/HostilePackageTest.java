@@ -8,15 +8,18 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
 import java.util.Random;
 import org.junit.AfterClass;
 import org.junit.BeforeClass;
 import org.junit.Test;
 
 /**
- * Packages whose networks or detection configuration cannot be used: each load (or, where only
- * a run shows it, the page request) gives its code, the JVM goes on, and the test package loads
- * and runs afterwards.
+ * Packages whose networks or detection configuration cannot be used, that lack a class list or
+ * that are not enciphered for loading: each load (or, where only a run shows it, the page
+ * request) gives its code, the JVM goes on, and the test package loads and runs afterwards.
  */
 public class HostilePackageTest {
   private static final File BUILD = new File(System.getProperty("brevant.build"));
@@ -80,23 +83,33 @@ public class HostilePackageTest {
 
   /** Packs the engine test package's members, with one replaced, into a new package. */
   private static String pack(String name, String member, byte[] bytes) throws Exception {
+    Path folder = members(name, null);
+    Files.write(folder.resolve(member), bytes);
+    return packFolder(name, folder);
+  }
+
+  /**
+   * A folder of the engine test package's members, but the one left out (none when null). The
+   * members are named rather than listed: a 32-bit JVM cannot list a folder whose directory
+   * cookies need 64 bits (what it meets under emulation).
+   */
+  private static Path members(String name, String leftOut) throws IOException {
     Path folder = dir.resolve(name);
     Files.createDirectories(folder);
-    // The members are named rather than listed: a 32-bit JVM cannot list a folder
-    // whose directory cookies need 64 bits (what it meets under emulation).
     for (String m : PACKAGE_MEMBERS) {
-      Files.copy(MEMBERS.resolve(m), folder.resolve(m));
+      if (!m.equals(leftOut)) Files.copy(MEMBERS.resolve(m), folder.resolve(m));
     }
-    Files.write(folder.resolve(member), bytes);
+    return folder;
+  }
+
+  /** The folder packed by the package tool, with its options. */
+  private static String packFolder(String name, Path folder, String... options) throws Exception {
     Path pkg = dir.resolve(name + ".pkg");
-    Process tool =
-        new ProcessBuilder(
-                new File(BUILD, "tools/brevant_package").getPath(),
-                "pack",
-                folder.toString(),
-                pkg.toString())
-            .redirectErrorStream(true)
-            .start();
+    List<String> command = new ArrayList<>(Arrays.asList(
+        new File(BUILD, "tools/brevant_package").getPath(), "pack", folder.toString(),
+        pkg.toString()));
+    command.addAll(Arrays.asList(options));
+    Process tool = new ProcessBuilder(command).redirectErrorStream(true).start();
     tool.getInputStream().readAllBytes();
     assertEquals(name + ": package tool", 0, tool.waitFor());
     return pkg.toString();
@@ -219,5 +232,22 @@ public class HostilePackageTest {
       assertEquals(c.name + ": good load", 0, BrevantV2.LoadModel(good));
       assertEquals(c.name + ": good page", 0, page());
     }
+  }
+
+  @Test
+  public void missingClassListsAndFixedKeyPackagesAreRefused() throws Exception {
+    String good = new File(BUILD, "engine_package.pkg").getPath();
+    String[] lists = {"det_classes.txt", "main_label.charset", "copy_label.charset"};
+    for (String list : lists) {
+      String pkg = packFolder("no-" + list, members("no-" + list, list));
+      assertEquals(list, BrevantV2.NO_CLASS_LIST, BrevantV2.LoadModel(pkg));
+      assertEquals(list + ": page", BrevantV2.NO_DIRECTION_NETWORK, page());
+      assertEquals(0, BrevantV2.LoadModel(good));
+    }
+    // Complete, but enciphered with the build's fixed key instead of its passphrase.
+    String fixedKey = packFolder("fixed-key", members("fixed-key", null), "--fixed-key");
+    assertEquals(BrevantV2.PACKAGE_UNREADABLE, BrevantV2.LoadModel(fixedKey));
+    assertEquals(BrevantV2.OK, BrevantV2.LoadModel(good));
+    assertEquals(BrevantV2.OK, page());
   }
 }

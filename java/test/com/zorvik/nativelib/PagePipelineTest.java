@@ -89,19 +89,25 @@ public class PagePipelineTest {
     }
   }
 
+  /** A PNG file of an RGB page. */
+  private static File png(String name, int[][] rgb) throws IOException {
+    BufferedImage img = new BufferedImage(rgb[0].length, rgb.length, BufferedImage.TYPE_INT_RGB);
+    for (int y = 0; y < rgb.length; y++) {
+      for (int x = 0; x < rgb[0].length; x++) img.setRGB(x, y, rgb[y][x]);
+    }
+    File png = dir.resolve(name).toFile();
+    png.deleteOnExit();
+    ImageIO.write(img, "png", png);
+    return png;
+  }
+
   @Test
   public void pageFile() throws IOException {
     // Reddish page: a title, a table and three handwriting blocks.
     int[][] rgb = page(768, 768, 0xC8783C, new int[] {100, 40, 400, 60, BLUE},
         new int[] {100, 200, 300, 200, RED}, new int[] {500, 200, 200, 60, GREEN},
         new int[] {500, 320, 200, 60, GREEN}, new int[] {500, 440, 200, 60, GREEN});
-    BufferedImage img = new BufferedImage(768, 768, BufferedImage.TYPE_INT_RGB);
-    for (int y = 0; y < 768; y++) {
-      for (int x = 0; x < 768; x++) img.setRGB(x, y, rgb[y][x]);
-    }
-    File png = dir.resolve("page.png").toFile();
-    png.deleteOnExit();
-    ImageIO.write(img, "png", png);
+    File png = png("page.png", rgb);
 
     BrevantResult r = Results.filled();
     int[] oldTitle = r.titlePosition;
@@ -151,6 +157,9 @@ public class PagePipelineTest {
       float t = centres[i];
       assertEquals("score " + i, 2 * t * m - t * t + m, r.top3Scores[i], 1e-4f);
     }
+    // Raw network outputs, not probabilities.
+    assertTrue(r.top3Scores[0] > 1f);
+    assertEquals(r.top3Scores[0], r.tagScore, 0f);
     assertEquals(2, r.copyID);
     assertEquals(2 * (2 / 3f) * m - 4 / 9f + m, r.copyScore, 1e-4f);
     // Nothing detected: no title box asks for a better title, all flags off.
@@ -182,5 +191,25 @@ public class PagePipelineTest {
     // Padding at the bottom and right keeps the frame's coordinates.
     assertNear(new int[] {40, 20, 240, 20, 240, 60, 40, 60}, r.titlePosition, 16);
     assertArrayEquals(new int[] {9}, r.tagIDs);
+  }
+
+  @Test
+  public void titleCornersMayLieOutsideThePage() throws IOException {
+    // A title that fills the page: the detector widens its box past every edge.
+    File png = png("title-page.png", page(600, 800, BLUE));
+    BrevantResult r = new BrevantResult();
+    assertEquals(0, BrevantV2.ClassifyPageFile(png.getPath(), r));
+    assertFalse(r.needVLM);
+    assertEquals(8, r.titlePosition.length);
+    int minX = Integer.MAX_VALUE, maxX = Integer.MIN_VALUE, minY = minX, maxY = maxX;
+    for (int i = 0; i < 8; i += 2) {
+      minX = Math.min(minX, r.titlePosition[i]);
+      maxX = Math.max(maxX, r.titlePosition[i]);
+      minY = Math.min(minY, r.titlePosition[i + 1]);
+      maxY = Math.max(maxY, r.titlePosition[i + 1]);
+    }
+    String corners = java.util.Arrays.toString(r.titlePosition);
+    assertTrue(corners, minX < 0 && minY < 0);
+    assertTrue(corners, maxX > r.imgWidth - 1 && maxY > r.imgHeight - 1);
   }
 }
