@@ -3,20 +3,18 @@
 // bound to the Java method.
 #pragma once
 
-#if __has_include(<jni.h>)
+#include "bench/jvm_start.h"
+
+#ifdef BREVANT_BENCH_JVM
 #include <dlfcn.h>
 #include <jni.h>
 
-#include <cstdlib>
 #include <string>
-
-#define BREVANT_BENCH_JVM 1
 
 namespace bench {
 
 // Its parts, or error when one of them could not be had.
 struct TitleJvm {
-  JavaVM* vm = nullptr;
   JNIEnv* env = nullptr;
   jclass api = nullptr;
   jclass resultClass = nullptr;
@@ -28,33 +26,12 @@ struct TitleJvm {
 
 inline TitleJvm startTitleJvm(const std::string& binaryDir) {
   TitleJvm j;
-  const char* home = std::getenv("JAVA_HOME");
-  const std::string jvmPath =
-      std::string(home != nullptr ? home : "/usr/lib/jvm/java-17-openjdk-amd64") +
-      "/lib/server/libjvm.so";
-  void* jvmLib = dlopen(jvmPath.c_str(), RTLD_NOW);
-  if (jvmLib == nullptr) {
-    j.error = "cannot open " + jvmPath;
-    return j;
-  }
-  using CreateFn = jint (*)(JavaVM**, void**, void*);
-  auto create = reinterpret_cast<CreateFn>(dlsym(jvmLib, "JNI_CreateJavaVM"));
+  j.env = StartJvm(binaryDir, &j.error);
+  if (j.env == nullptr) return j;
   const std::string libPath = binaryDir + "/jni/libbrevantv2.so";
   void* lib = dlopen(libPath.c_str(), RTLD_NOW);
-  if (create == nullptr || lib == nullptr) {
+  if (lib == nullptr) {
     j.error = "cannot open " + libPath;
-    return j;
-  }
-  std::string classPath = "-Djava.class.path=" + binaryDir + "/java/classes";
-  JavaVMOption options[1];
-  options[0].optionString = classPath.data();
-  JavaVMInitArgs args;
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = 1;
-  args.options = options;
-  args.ignoreUnrecognized = JNI_FALSE;
-  if (create(&j.vm, reinterpret_cast<void**>(&j.env), &args) != JNI_OK) {
-    j.error = "cannot start the JVM";
     return j;
   }
   JNIEnv* env = j.env;

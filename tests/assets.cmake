@@ -278,9 +278,49 @@ else()
   if(TARGET java_classes)
     add_dependencies(java_classes real_detector_package)
   endif()
+  # The trained-detector benchmarks read it as shipped; OpenCV dnn, run
+  # directly beside the runtime layer, reads its Clip nodes in attribute form.
+  foreach(exe bench_real_detector bench_onnxruntime_direct)
+    if(TARGET ${exe})
+      target_compile_definitions(${exe} PRIVATE REAL_NETWORKS_DIR="${BREVANT_REAL_NETWORKS_DIR}")
+    endif()
+  endforeach()
   if(TARGET bench_real_detector)
+    set(attribute_detector ${PROJECT_BINARY_DIR}/bench_real_networks/detector_clip_attributes.onnx)
+    set(trained_detector ${BREVANT_REAL_NETWORKS_DIR}/ch_PP-OCRv4_det_infer.onnx)
+    add_custom_command(
+      OUTPUT ${attribute_detector}
+      COMMAND ${BREVANT_PYTHON} ${PROJECT_SOURCE_DIR}/bench/clip_attribute_form.py
+              ${trained_detector} ${attribute_detector}
+      DEPENDS ${PROJECT_SOURCE_DIR}/bench/clip_attribute_form.py
+              ${PROJECT_SOURCE_DIR}/tests/fuzz/make_seeds.py ${trained_detector}
+      COMMENT "Writing the trained detector's Clip nodes in attribute form")
+    add_custom_target(bench_real_networks ${test_assets_all} DEPENDS ${attribute_detector})
+    add_dependencies(bench_real_detector bench_real_networks)
     target_compile_definitions(bench_real_detector PRIVATE
-      REAL_NETWORKS_DIR="${BREVANT_REAL_NETWORKS_DIR}")
+      CLIP_ATTRIBUTE_DETECTOR="${attribute_detector}")
+  endif()
+  # The JVM page benchmark's package: the trained-detector package with the
+  # detector run at DET_INSIZE 1280.
+  if(TARGET bench_page_engines)
+    set(package_1280_dir ${PROJECT_BINARY_DIR}/real_detector_package_1280)
+    set(package_1280 ${PROJECT_BINARY_DIR}/real_detector_package_1280.pkg)
+    file(READ ${real_package_texts}/config.yaml config_640)
+    string(REPLACE "DET_INSIZE: 640" "DET_INSIZE: 1280" config_1280 "${config_640}")
+    file(CONFIGURE OUTPUT ${real_package_texts}/config_1280.yaml CONTENT "${config_1280}")
+    add_custom_command(
+      OUTPUT ${package_1280}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_1280_dir}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${REAL_DETECTOR_PACKAGE_DIR} ${package_1280_dir}
+      COMMAND ${CMAKE_COMMAND} -E copy ${real_package_texts}/config_1280.yaml
+              ${package_1280_dir}/config.yaml
+      COMMAND ${BREVANT_PACKAGE_TOOL} pack ${package_1280_dir} ${package_1280}
+      DEPENDS ${REAL_DETECTOR_PACKAGE} ${real_package_texts}/config_1280.yaml
+              ${BREVANT_PACKAGE_TOOL_TARGET}
+      COMMENT "Packing the trained-detector package at DET_INSIZE 1280")
+    add_custom_target(real_detector_package_1280 ${test_assets_all} DEPENDS ${package_1280})
+    add_dependencies(real_detector_package_1280 real_detector_package)
+    add_dependencies(bench_page_engines real_detector_package_1280)
   endif()
 endif()
 
