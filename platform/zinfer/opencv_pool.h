@@ -1,6 +1,6 @@
 // OpenCV's thread pool, which the library's image work runs on (and, on the
-// OpenCV engine, its networks): held to the thread count of the network that
-// runs, so a page request keeps to the cores its networks were given.
+// OpenCV engine, its networks): sized by the networks' thread counts, so a
+// page request keeps to the cores its networks were given.
 #pragma once
 
 namespace Zinfer {
@@ -10,8 +10,9 @@ namespace Zinfer {
 // workers may have started earlier on any thread.
 void start_opencv_pool(int threads);
 
-// Sizes the pool for a run of a session on this many threads. The pool is
-// the process's: runs are serialised by the caller's lock.
+// Sizes the pool for a run of a session on this many threads (the OpenCV
+// engine's networks run on it). The pool is the process's: runs are
+// serialised by the caller's lock.
 void hold_opencv_pool(int threads);
 
 }  // namespace Zinfer

@@ -113,12 +113,11 @@ struct Feed {
 
 class OrtRun : public Run {
  public:
-  OrtRun(std::shared_ptr<Ort::Env> env, Ort::Session session, int threads, std::vector<Feed> feeds,
+  OrtRun(std::shared_ptr<Ort::Env> env, Ort::Session session, std::vector<Feed> feeds,
          std::vector<std::string> output_names)
       : env_(std::move(env)),
         session_(std::move(session)),
         memory_(Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeDefault)),
-        threads_(threads),
         feeds_(std::move(feeds)),
         output_names_(std::move(output_names)) {
     for (const Feed& f : feeds_) input_names_c_.push_back(f.name.c_str());
@@ -127,7 +126,6 @@ class OrtRun : public Run {
 
   bool run(const std::map<std::string, Tensor*>& inputs,
            const std::map<std::string, Tensor*>& outputs) override {
-    hold_opencv_pool(threads_);
     if (inputs.size() != feeds_.size() || outputs.size() != output_names_.size()) return false;
     std::vector<Ort::Value> values;
     values.reserve(feeds_.size());
@@ -189,7 +187,6 @@ class OrtRun : public Run {
   std::shared_ptr<Ort::Env> env_;  // outlives the session
   Ort::Session session_;
   Ort::MemoryInfo memory_;
-  int threads_;
   std::vector<Feed> feeds_;
   std::vector<std::string> output_names_;
   std::vector<const char*> input_names_c_;
@@ -219,8 +216,11 @@ class OrtModel : public Model {
         if (bytes_.empty()) return nullptr;
         session = Ort::Session(*env_, bytes_.data(), bytes_.size(), options_for(threads));
       }
+      // The library's image work runs on OpenCV's pool: sized when a network
+      // starts, and left alone by the runs, whose networks do not use it
+      // (resizing it between networks would make its workers come and go).
       start_opencv_pool(threads);
-      return std::make_unique<OrtRun>(env_, std::move(session), threads, feeds_, output_names_);
+      return std::make_unique<OrtRun>(env_, std::move(session), feeds_, output_names_);
     } catch (...) {
       return nullptr;
     }

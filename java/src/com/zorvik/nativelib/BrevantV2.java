@@ -124,13 +124,16 @@ package com.zorvik.nativelib;
  * it. Each network runs on n = min(cores, 4, asked) threads, asked being 2 for detection ({@link
  * #LoadModel} sets the process's environment variable QTOCR_POWER_LOW to "1" before it builds the
  * detection network), 2 for classification and 1 for orientation, and fewer on a device whose
- * faster cores are fewer. The calling thread is one of the n, so the engine keeps n - 1 worker
- * threads per network. On the default engine (ONNX Runtime, in the builds for x86-64 and arm64)
- * {@link #LoadModel} starts them while it builds each network, and they end when the model is
- * released or replaced; on the OpenCV engine (the builds for 32-bit ARM) one pool of OpenCV's,
- * sized to the running network's count, is started by the first page request and kept until the
- * process ends. So at most 2 native worker threads exist beside the application's (none on a
- * device with one core). They are not attached to the JVM and never call into Java.
+ * faster cores are fewer. The calling thread is one of the n. On the default engine (ONNX Runtime,
+ * in the builds for x86-64 and arm64) each network keeps n - 1 worker threads, which {@link
+ * #LoadModel} starts while it builds the network and which end when the model is released or
+ * replaced; ONNX Runtime keeps one more thread of its own from the first load until the process
+ * ends. The library's image work runs on OpenCV's pool, sized to the networks' n (on the OpenCV
+ * engine, the builds for 32-bit ARM, the networks run on it too, sized to the running network's
+ * n); {@link #LoadModel} starts its workers, at most the largest n - 1 and now and then one more
+ * while the pool is resized, and they are kept until the process ends. So at most 4 native worker
+ * threads exist beside the application's. They are not attached to the JVM and never call into
+ * Java; they stay on the cores {@link #LoadModel}'s thread was bound to.
  *
  * <p>{@link #LoadModel} binds the calling thread to the device's faster cores when the cores
  * differ in speed, so call it from a worker thread rather than the main thread.
