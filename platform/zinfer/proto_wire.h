@@ -1,12 +1,10 @@
-// The protobuf wire format as far as the runtime reads and rewrites ONNX
-// models: a reader over the fields of one message, and writers for the few
-// fields a rewrite re-encodes. No protobuf library is needed.
+// The protobuf wire format as far as the runtime reads ONNX models: a reader
+// over the fields of one message. No protobuf library is needed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Zinfer {
 namespace wire {
@@ -51,13 +49,6 @@ std::string text(const Field& f);
 // Sets *out to the last length-delimited field of that number in the message
 // (unchanged when there is none); false when the message is malformed.
 bool read_text(const unsigned char* p, size_t n, uint32_t number, std::string* out);
-
-void put_varint(std::vector<char>* out, uint64_t v);
-void put_bytes(std::vector<char>* out, uint32_t number, const void* data, size_t size);
-void put_fixed32(std::vector<char>* out, uint32_t number, uint32_t v);
-void put_varint_field(std::vector<char>* out, uint32_t number, uint64_t v);
-// Copies a field read by Reader as it was encoded.
-void put_field(std::vector<char>* out, const Field& f);
 
 }  // namespace wire
 }  // namespace Zinfer

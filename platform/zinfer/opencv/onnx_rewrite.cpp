@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/zinfer/onnx_fields.h"
+#include "platform/zinfer/opencv/proto_writer.h"
 #include "platform/zinfer/proto_wire.h"
 
 namespace Zinfer {
