@@ -3,7 +3,10 @@
 // binding of the thread that started the session.
 #include <dirent.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -79,8 +82,11 @@ std::string allowed_cores(const std::string& id) {
 
 // Runs the trained detector on the drawn page on a session of the given
 // threads, a few times, and gives the threads that did work meanwhile with
-// the cores each may run on.
+// the cores each may run on: the calling thread and those started since the
+// network was built (an emulator's own threads of the process are older).
 std::map<std::string, std::string> threads_of_runs(int threads) {
+  const std::vector<std::string> older = thread_ids();
+  const std::string caller = std::to_string(static_cast<long>(syscall(SYS_gettid)));
   const std::vector<char> bytes = read_file(kRealNetworks + kDetector);
   Zinfer::NodeRefusal refusal;
   const auto net = build(bytes, &refusal);
@@ -105,7 +111,11 @@ std::map<std::string, std::string> threads_of_runs(int threads) {
     EXPECT_EQ(0, net->runSession(session));
   }
   std::map<std::string, std::string> ran;
-  for (const std::string& id : threads_that_ran(before, cpu_ticks())) ran[id] = allowed_cores(id);
+  for (const std::string& id : threads_that_ran(before, cpu_ticks())) {
+    if (id == caller || std::find(older.begin(), older.end(), id) == older.end()) {
+      ran[id] = allowed_cores(id);
+    }
+  }
   return ran;
 }
 
