@@ -82,10 +82,10 @@ std::string allowed_cores(const std::string& id) {
 
 // Runs the trained detector on the drawn page on a session of the given
 // threads, a few times, and gives the threads that did work meanwhile with
-// the cores each may run on: the calling thread and those started since the
-// network was built (an emulator's own threads of the process are older).
+// the cores each may run on: the calling thread and those started with the
+// session (an emulator's own threads of the process, and a thread the engine
+// keeps for itself from the network's build on, are older).
 std::map<std::string, std::string> threads_of_runs(int threads) {
-  const std::vector<std::string> older = thread_ids();
   const std::string caller = std::to_string(static_cast<long>(syscall(SYS_gettid)));
   const std::vector<char> bytes = read_file(kRealNetworks + kDetector);
   Zinfer::NodeRefusal refusal;
@@ -96,6 +96,7 @@ std::map<std::string, std::string> threads_of_runs(int threads) {
   Zinfer::ScheduleConfig config;
   config.numThread = threads;
   config.backendConfig = &backend;
+  const std::vector<std::string> older = thread_ids();
   Zinfer::Session* session = net->createSession(config);
   EXPECT_NE(session, nullptr);
   std::vector<cv::Rect> lines;
