@@ -191,11 +191,17 @@ bool check_tensor(const unsigned char* p, size_t n, uint64_t* elements = nullptr
 
 bool check_graph(const unsigned char* p, size_t n, int depth);
 
-// Constant tensors and subgraphs held in a node's attributes.
+// A loop turns as often as its trip count and condition say, values that the
+// model sets or computes at run time: nothing bounds the time a run takes,
+// and a run cannot be stopped from outside.
+bool runs_unbounded(const std::string& op_type) { return op_type == "Loop"; }
+
+// Constant tensors and subgraphs held in a node's attributes, and its op.
 bool check_node(const unsigned char* p, size_t n, int depth) {
   Reader r(p, n);
   Field f;
   while (r.next(&f)) {
+    if (f.number == kNodeOpType && f.wire == kBytes && runs_unbounded(text(f))) return false;
     if (f.number != kNodeAttribute || f.wire != kBytes) continue;
     Reader a(f.data, f.size);
     Field g;

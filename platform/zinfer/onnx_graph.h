@@ -1,4 +1,4 @@
-// What the runtime needs to know of an ONNX model before OpenCV sees it: the
+// What the runtime needs to know of an ONNX model before an engine sees it: the
 // graph's real inputs (inputs that are not initializers) and its outputs,
 // with element types and declared dimensions. A small protobuf walk, so no
 // protobuf library is needed.
@@ -24,7 +24,10 @@ struct OnnxGraph {
   std::vector<OnnxValue> outputs;
 };
 
-// False when the bytes are not a well-formed model with a graph.
+// False when the bytes are not a well-formed model with a graph, or hold what
+// an engine cannot survive: constants whose data do not match their
+// dimensions, references to values nothing makes, a loop (whose turns
+// nothing bounds).
 bool read_onnx_graph(const void* data, size_t size, OnnxGraph* graph);
 
 }  // namespace Zinfer

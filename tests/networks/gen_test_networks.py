@@ -63,7 +63,8 @@ refused_*.onnx: well-formed files that no interpreter may be built from,
   dimensions and no data), refused_empty_constant.onnx (the same through
   a Constant node), refused_huge_output.onnx (an output declared with
   17 x 2^26 elements), refused_scalar_input.onnx (an input declared with
-  a shape of rank 0).
+  a shape of rank 0), refused_endless_loop.onnx (a Loop without a trip
+  count whose condition stays true: it would never end).
 """
 import os
 import sys
@@ -223,7 +224,18 @@ def refused():
         return finish_model(graph, check=False)
 
     huge = helper.make_tensor_value_info("y", TensorProto.FLOAT, [17, 1 << 26])
+    # The body hands the condition and the value on unchanged.
+    turn = helper.make_graph(
+        [helper.make_node("Identity", ["c"], ["c_out"]),
+         helper.make_node("Identity", ["v"], ["v_out"])], "turn",
+        [helper.make_tensor_value_info("i", TensorProto.INT64, []),
+         helper.make_tensor_value_info("c", TensorProto.BOOL, []), plane("v")],
+        [helper.make_tensor_value_info("c_out", TensorProto.BOOL, []), plane("v_out")])
+    keep_going = helper.make_tensor("go", TensorProto.BOOL, [], [True])
     return {
+        "refused_endless_loop.onnx": model(
+            [helper.make_node("Loop", ["", "go", "x"], ["y"], body=turn)], [plane("x")],
+            [keep_going]),
         "refused_scalar_input.onnx": finish_model(helper.make_graph(
             [helper.make_node("Div", ["s", "x"], ["y"])], "refused",
             [helper.make_tensor_value_info("s", TensorProto.FLOAT, []), plane("x")],

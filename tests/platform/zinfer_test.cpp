@@ -140,10 +140,11 @@ TEST(ZinferInterpreter, RefusesBytesThatAreNoModel) {
   }
   EXPECT_EQ(nullptr, Zinfer::Interpreter::createFromBuffer(nullptr, 10));
 
-  // Models that OpenCV's importer would read out of bounds or crash on.
+  // Models that OpenCV's importer would read out of bounds or crash on, and
+  // one that ONNX Runtime would run for ever.
   for (const char* name :
        {"refused_constant.onnx", "refused_reference.onnx", "refused_unused_input.onnx",
-        "refused_empty_weights.onnx", "refused_empty_constant.onnx"}) {
+        "refused_empty_weights.onnx", "refused_empty_constant.onnx", "refused_endless_loop.onnx"}) {
     const std::vector<char> bytes = read_network(name);
     ASSERT_FALSE(bytes.empty()) << name;
     EXPECT_EQ(nullptr, Zinfer::Interpreter::createFromBuffer(bytes.data(), bytes.size())) << name;
