@@ -14,7 +14,8 @@ text_detector.onnx: PP-OCRv4's text detector (ch_PP-OCRv4_det_infer.onnx),
     channel T = M * A: A is M min-pooled over TITLE_KERNEL rows (only text
     bands taller than that, a title's larger line, survive) and then
     max-pooled over TITLE_KERNEL rows and TITLE_REACH columns (rows first,
-    then columns), so that T is
+    then columns, with the rows moved to the channel axis, which engines share
+    out among their threads), so that T is
     M over the title lines and 0 elsewhere.
   Output "maps" [N, 2, H, W] = concat(M, T): channel 0 every text line,
   channel 1 the title lines.
@@ -91,8 +92,14 @@ def normalised_detector(path):
         helper.make_node("Neg", ["title_eroded_negated"], ["title_eroded"], name="title_unnegate"),
         helper.make_node("MaxPool", ["title_eroded"], ["title_rows"], name="title_spread_rows",
                          **spread_rows),
-        helper.make_node("MaxPool", ["title_rows"], ["title_area"], name="title_spread",
-                         **spread_columns),
+        # Rows as channels while the columns are spread (a size-1 axis moved:
+        # the same values), since engines share pooling out by channel.
+        helper.make_node("Transpose", ["title_rows"], ["title_row_planes"],
+                         name="title_rows_apart", perm=[0, 2, 1, 3]),
+        helper.make_node("MaxPool", ["title_row_planes"], ["title_area_planes"],
+                         name="title_spread", **spread_columns),
+        helper.make_node("Transpose", ["title_area_planes"], ["title_area"],
+                         name="title_rows_together", perm=[0, 2, 1, 3]),
         helper.make_node("Mul", [text_map, "title_area"], ["title_map"], name="title_map"),
         helper.make_node("Concat", [text_map, "title_map"], ["maps"], name="maps", axis=1),
     ])
