@@ -186,6 +186,7 @@ set(CLIP_NETWORKS ${PROJECT_BINARY_DIR}/clip_networks)
 add_custom_command(
   OUTPUT ${CLIP_NETWORKS}/clip_computed_bound.onnx ${CLIP_NETWORKS}/clip_scalar_computed_bound.onnx
          ${CLIP_NETWORKS}/unknown_op.onnx ${CLIP_NETWORKS}/ints_into_relu.onnx
+         ${CLIP_NETWORKS}/huge_tile.onnx
   COMMAND ${BREVANT_PYTHON} ${BREVANT_NETWORK_GENERATORS}/gen_clip_networks.py ${CLIP_NETWORKS}
   DEPENDS ${BREVANT_NETWORK_GENERATORS}/gen_clip_networks.py ${onnx_models}
   COMMENT "Writing the Clip test networks")

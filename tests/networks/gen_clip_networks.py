@@ -25,6 +25,8 @@ unknown_op.onnx: y = FancyOp(x) at node "fancy_step", an op no engine knows.
 ints_into_relu.onnx: "x" is int32 and goes into Relu at node "relu_of_ints",
   whose op takes floats only (ONNX Runtime checks this; OpenCV computes every
   tensor in float and runs it).
+huge_tile.onnx: y = x tiled 65536 x 65536 times over its last two axes, a
+  valid graph whose run asks for 64 GiB for its output.
 """
 import os
 import sys
@@ -87,6 +89,11 @@ def main():
         [helper.make_node("Relu", ["x"], ["y"], name="relu_of_ints")], "ints_into_relu",
         [helper.make_tensor_value_info("x", TensorProto.INT32, SHAPE)],
         [helper.make_tensor_value_info("y", TensorProto.FLOAT, SHAPE)]), check=False)
+    models["huge_tile"] = finish_model(helper.make_graph(
+        [helper.make_node("Tile", ["x", "repeats"], ["y"], name="tile_everything")], "huge_tile",
+        [helper.make_tensor_value_info("x", TensorProto.FLOAT, SHAPE)],
+        [helper.make_tensor_value_info("y", TensorProto.FLOAT, [1, 1, "h", "w"])],
+        [numpy_helper.from_array(np.array([1, 1, 65536, 65536], dtype=np.int64), "repeats")]))
     for name, model in models.items():
         with open(os.path.join(out, name + ".onnx"), "wb") as f:
             f.write(model.SerializeToString())

@@ -34,8 +34,18 @@ constexpr GraphOptimizationLevel kOptimisation = ORT_ENABLE_BASIC;
 constexpr const char* kSpinWithinRuns = "1";
 constexpr const char* kStopSpinningAfterRuns = "1";
 
-// The engine keeps one environment per process (its logger and its
-// allocators); models share it and the last one to go ends it.
+// The most memory the sessions' tensors may take, all sessions together: a
+// page request on the trained detector takes about 200 MB. Sizes that a
+// model computes at run time from its constants (resize scales, pads, tile
+// counts) can ask for terabytes; past this the run fails with a code instead
+// of taking the device's memory.
+constexpr size_t kMaxTensorBytes = size_t{1} << 30;
+// The arena's other settings are the engine's own (-1).
+constexpr int kEngineDefault = -1;
+
+// The engine keeps one environment per process (its logger and the one
+// capped allocator of every session); models share it and the last one to
+// go ends it.
 std::shared_ptr<Ort::Env> shared_env() {
   static std::mutex guard;
   static std::weak_ptr<Ort::Env> current;
@@ -44,6 +54,9 @@ std::shared_ptr<Ort::Env> shared_env() {
   if (!env) {
     // Refusals reach the caller in the status message; nothing is logged.
     env = std::make_shared<Ort::Env>(ORT_LOGGING_LEVEL_FATAL, "zinfer");
+    const Ort::ArenaCfg arena(kMaxTensorBytes, kEngineDefault, kEngineDefault, kEngineDefault);
+    env->CreateAndRegisterAllocator(
+        Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault), arena);
     current = env;
   }
   return env;
@@ -62,6 +75,8 @@ Ort::SessionOptions options_for(int threads) {
   // on that shape's second run, which holds a third more memory after a page
   // request and makes that run slower; the arena alone reuses its chunks.
   options.DisableMemPattern();
+  // Tensors come from the environment's capped allocator.
+  options.AddConfigEntry(kOrtSessionOptionsConfigUseEnvAllocators, "1");
   return options;
 }
 

@@ -67,6 +67,8 @@ TEST(EnginesAgree, OnEveryGeneratedNetwork) {
     if (!fs::is_directory(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir)) {
       const std::string name = entry.path().filename().string();
+      // Its run is meant to fail: it asks for more memory than the cap.
+      if (name == "huge_tile.onnx") continue;
       const std::vector<char> bytes = read_file(entry.path().string());
       Zinfer::NodeRefusal refusal;
       // Networks either engine refuses are the refusal tests' concern; OpenCV

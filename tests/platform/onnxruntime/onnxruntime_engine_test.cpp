@@ -64,6 +64,20 @@ TEST(OnnxRuntimeEngine, RefusesUnknownOpsAndUntakenTypesAtTheirNode) {
   }
 }
 
+// A valid graph whose run would take more memory than the engine's cap on
+// tensors (64 GiB for one output) fails that run with a code, at once.
+TEST(OnnxRuntimeEngine, ARunPastTheMemoryCapFailsWithACode) {
+  Zinfer::NodeRefusal refusal;
+  const auto net = build(read_file(kClipNetworks + "/huge_tile.onnx"), &refusal);
+  ASSERT_NE(net, nullptr) << refusal.reason;
+  Zinfer::BackendConfig backend;
+  Zinfer::ScheduleConfig config;
+  config.backendConfig = &backend;
+  Zinfer::Session* session = net->createSession(config);
+  ASSERT_NE(session, nullptr);
+  EXPECT_NE(0, net->runSession(session));
+}
+
 // The forms in which the engine's messages name a node.
 TEST(OnnxRuntimeEngine, StatusMessagesGiveNodeOpAndReason) {
   const struct {
