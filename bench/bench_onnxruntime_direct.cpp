@@ -74,13 +74,7 @@ void BM_RealDetectorAdapterBesideOnnxRuntime(benchmark::State& state) {
                                benchmark::DoNotOptimize(results.data());
                              }}});
 }
-BENCHMARK(BM_RealDetectorAdapterBesideOnnxRuntime)
-    ->ArgNames({"w", "h", "threads"})
-    ->ArgsProduct({{512}, {640}, {1, 4}})
-    ->ArgsProduct({{896}, {1280}, {1, 4}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(5.0)
-    ->UseRealTime();
+BENCHMARK(BM_RealDetectorAdapterBesideOnnxRuntime)->Apply(bench::DetectorCases);
 
 }  // namespace
 

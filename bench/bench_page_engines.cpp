@@ -15,8 +15,6 @@
 // --opencv-build=DIR, else $BREVANT_BENCH_OPENCV_BUILD, else "opencv" beside
 // this build's folder (scripts/build opencv). Without it the benchmark skips.
 #include <dlfcn.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,9 +31,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "bench/child_process.h"
 #include "bench/jvm_start.h"
-
-extern char** environ;
 
 namespace {
 
@@ -200,45 +197,14 @@ struct Sample {
 // Runs one side's process; false, with what it said, when it failed.
 bool runChild(const std::string& binaryDir, const std::string& package, const std::string& page,
               Sample& out, std::string* error) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  char self[] = "/proc/self/exe";
-  std::string flag = kChildFlag;
-  std::string dir = binaryDir;
-  std::string pkg = package;
-  std::string pg = page;
-  char* argv[] = {self, flag.data(), dir.data(), pkg.data(), pg.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
   std::string text;
-  char buf[256];
-  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof(buf))) > 0;) text.append(buf, buf + n);
-  close(pipeFds[0]);
-  if (spawned != 0) {
-    *error = "cannot start the page request process";
-    return false;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+  if (!bench::RunSelf({kChildFlag, binaryDir, package, page}, &text) ||
       std::sscanf(text.c_str(), "%lf %lf %lf %ld %ld", &out.loadUs, &out.firstUs, &out.pageUs,
                   &out.rssKb, &out.hwmKb) != 5) {
     *error = "the page request process on " + binaryDir + " failed (its stderr says why)";
     return false;
   }
   return true;
-}
-
-template <typename T>
-T median(std::vector<T> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void BM_PageRequestJvm_OnnxRuntimeBesideOpencv(benchmark::State& state) {
@@ -300,10 +266,10 @@ void BM_PageRequestJvm_OnnxRuntimeBesideOpencv(benchmark::State& state) {
       rss.push_back(static_cast<double>(s.rssKb) / 1024.0);
       hwm.push_back(static_cast<double>(s.hwmKb) / 1024.0);
     }
-    page_ms[side] = median(p);
-    load_first_ms[side] = median(lf);
-    rss_mb[side] = median(rss);
-    hwm_mb[side] = median(hwm);
+    page_ms[side] = bench::Median(p);
+    load_first_ms[side] = bench::Median(lf);
+    rss_mb[side] = bench::Median(rss);
+    hwm_mb[side] = bench::Median(hwm);
     const std::string n = names[side];
     state.counters[n + "_page_ms"] = page_ms[side];
     state.counters[n + "_load_first_ms"] = load_first_ms[side];

@@ -62,13 +62,7 @@ void BM_RealDetectorAdapterBesideOpencvDnn(benchmark::State& state) {
                                benchmark::DoNotOptimize(result.data);
                              }}});
 }
-BENCHMARK(BM_RealDetectorAdapterBesideOpencvDnn)
-    ->ArgNames({"w", "h", "threads"})
-    ->ArgsProduct({{512}, {640}, {1, 4}})
-    ->ArgsProduct({{896}, {1280}, {1, 4}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(5.0)
-    ->UseRealTime();
+BENCHMARK(BM_RealDetectorAdapterBesideOpencvDnn)->Apply(bench::DetectorCases);
 
 }  // namespace
 

@@ -10,8 +10,6 @@
 // BREVANT_BENCH_BINARY_DIR names another build's folder (its
 // jni/libbrevantv2.so and java/classes) for the JVM samples.
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,12 +23,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/child_process.h"
 #include "bench/title_jvm.h"
 #include "engine/record/classifier_output.h"
 #include "engine/tag_mapping.h"
 #include "rules/title/title_driver.h"
-
-extern char** environ;
 
 namespace {
 
@@ -137,35 +134,9 @@ struct Sample {
 
 // Runs this program as one child in the given mode; false when it failed.
 bool runChild(const char* mode, Sample& out) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  char self[] = "/proc/self/exe";
-  std::string flag = kChildFlag;
-  std::string modeArg = mode;
-  char* argv[] = {self, flag.data(), modeArg.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
   std::string text;
-  char buf[256];
-  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof(buf))) > 0;) text.append(buf, buf + n);
-  close(pipeFds[0]);
-  if (spawned != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  return std::sscanf(text.c_str(), "%lf %ld", &out.micros, &out.anonKb) == 2;
-}
-
-template <typename T>
-T median(std::vector<T> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return bench::RunSelf({kChildFlag, mode}, &text) &&
+         std::sscanf(text.c_str(), "%lf %ld", &out.micros, &out.anonKb) == 2;
 }
 
 void runFresh(benchmark::State& state, const char* mode) {
@@ -181,8 +152,8 @@ void runFresh(benchmark::State& state, const char* mode) {
     micros.push_back(s.micros);
     anonKb.push_back(s.anonKb);
   }
-  state.counters["first_titles_us"] = median(micros);
-  state.counters["anon_kB"] = static_cast<double>(median(anonKb));
+  state.counters["first_titles_us"] = bench::Median(micros);
+  state.counters["anon_kB"] = static_cast<double>(bench::Median(anonKb));
 }
 
 void BM_FirstTitles_Native(benchmark::State& state) { runFresh(state, "native"); }

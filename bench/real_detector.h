@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "backend/src/backend/base_network.h"
 #include "backend/src/backend/mnn/mnn_tensor.h"
 #include "bench/page_tensor.h"
@@ -36,6 +38,16 @@ inline std::unique_ptr<backend::BaseNetwork> BuildAdapter(const std::vector<char
   builder.option_.num_threads = threads;
   return std::unique_ptr<backend::BaseNetwork>(
       builder.BuildNetwork(nullptr, 0, bytes.data(), static_cast<int>(bytes.size()), 0));
+}
+
+// The page sizes and thread counts the detector's benchmarks run at.
+inline void DetectorCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "threads"})
+      ->ArgsProduct({{512}, {640}, {1, 4}})
+      ->ArgsProduct({{896}, {1280}, {1, 4}})
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(5.0)
+      ->UseRealTime();
 }
 
 }  // namespace bench

@@ -128,7 +128,7 @@ void Interpreter::destroy(Interpreter* interpreter) { delete interpreter; }
 void Interpreter::setSessionHint(int, int) {}
 
 Session* Interpreter::createSession(const ScheduleConfig& config) {
-  if (config.type != 0 || !impl_->model) return nullptr;
+  if (config.type != 0) return nullptr;
   try {
     auto session = std::make_unique<Session>();
     session->run = impl_->model->start(std::max(1, config.numThread));
@@ -161,9 +161,7 @@ bool Interpreter::releaseSession(Session* session) {
   return true;
 }
 
-void Interpreter::releaseModel() {
-  if (impl_->model) impl_->model->drop_bytes();
-}
+void Interpreter::releaseModel() { impl_->model->drop_bytes(); }
 
 const std::map<std::string, Tensor*>& Interpreter::getSessionInputAll(
     const Session* session) const {

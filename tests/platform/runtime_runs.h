@@ -62,4 +62,19 @@ inline Output run_once(Zinfer::Interpreter& net, const std::vector<int>& shape,
   return out;
 }
 
+// The code of one run on a session of the default schedule, its one input
+// given these dimensions (zeros), or the declared ones when none are given.
+inline int run_code(Zinfer::Interpreter& net, const std::vector<int>& shape = {}) {
+  Zinfer::BackendConfig backend;
+  Zinfer::ScheduleConfig config;
+  config.backendConfig = &backend;
+  Zinfer::Session* session = net.createSession(config);
+  EXPECT_NE(session, nullptr);
+  if (session == nullptr) return -1;
+  if (!shape.empty()) net.resizeTensor(net.getSessionInput(session, nullptr), shape);
+  const int code = net.runSession(session);
+  net.releaseSession(session);
+  return code;
+}
+
 }  // namespace runtime_runs

@@ -286,9 +286,7 @@ std::unique_ptr<Model> build(const void* bytes, size_t size, const OnnxGraph& gr
     const char* begin = static_cast<const char*>(bytes);
     return std::make_unique<OrtModel>(std::move(env), std::vector<char>(begin, begin + size),
                                       std::move(check), std::move(feeds), std::move(output_names));
-  } catch (const Ort::Exception& e) {
-    *refusal = refusal_from_status(e.what());
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // Ort::Exception among them
     *refusal = refusal_from_status(e.what());
   } catch (...) {
     refuse(refusal, "the engine failed on it");

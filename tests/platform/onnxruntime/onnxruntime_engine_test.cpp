@@ -34,13 +34,7 @@ TEST(OnnxRuntimeEngine, LoadsClipsWithBoundsComputedAtRunTime) {
 
   const auto rows = build(read_file(kClipNetworks + "/clip_computed_bound.onnx"), &refusal);
   ASSERT_NE(rows, nullptr) << refusal.reason;
-  Zinfer::BackendConfig backend;
-  Zinfer::ScheduleConfig config;
-  config.backendConfig = &backend;
-  Zinfer::Session* session = rows->createSession(config);
-  ASSERT_NE(session, nullptr);
-  rows->resizeTensor(rows->getSessionInput(session, nullptr), {1, 1, 2, 3});
-  EXPECT_NE(0, rows->runSession(session));
+  EXPECT_NE(0, runtime_runs::run_code(*rows, {1, 1, 2, 3}));
 }
 
 // Graphs no engine can run are refused at their node, with the engine's
@@ -70,12 +64,7 @@ TEST(OnnxRuntimeEngine, ARunPastTheMemoryCapFailsWithACode) {
   Zinfer::NodeRefusal refusal;
   const auto net = build(read_file(kClipNetworks + "/huge_tile.onnx"), &refusal);
   ASSERT_NE(net, nullptr) << refusal.reason;
-  Zinfer::BackendConfig backend;
-  Zinfer::ScheduleConfig config;
-  config.backendConfig = &backend;
-  Zinfer::Session* session = net->createSession(config);
-  ASSERT_NE(session, nullptr);
-  EXPECT_NE(0, net->runSession(session));
+  EXPECT_NE(0, runtime_runs::run_code(*net));
 }
 
 // The forms in which the engine's messages name a node.
